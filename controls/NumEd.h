@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Arith.h"
+
+#include <QLineEdit>
+#include <QString>
+
+class QFocusEvent;
+class QInputMethodEvent;
+class QKeyEvent;
+
+// A copy of s with every `from` replaced by `to`.
+QString ReplaceChar(const QString &s, QChar from, QChar to);
+
+// Number to text: `decimals` places (at most 216), half away from zero after a
+// first rounding to 17 decimals (or 18 significant digits from 10 on), "." as
+// the separator, exponent form from 10^36 on, "+Inf", "-Inf" and "Nan" for
+// values that are not finite; padded with blanks on the left to `width`.
+QString FloatToStrDec(Extended value, int width, int decimals);
+
+// Text to number, "." as the decimal point. Returns false when the text is not
+// a number; throws EOverflow when the number lies beyond the extended range.
+bool TextToFloat(const QString &text, Extended &value);
+
+// value × 10^k, each step rounded to extended; an infinity from k >= 5120 and
+// zero from k <= -5120, an overflow fault when a finite step leaves the range.
+Extended Scale10(Extended value, long long k);
+
+// The extended values nearest to 10^i (i < 32), 10^(32i) (i < 16) and 10^(512i) (i < 10).
+Extended PowerOfTen1(int i);
+Extended PowerOfTen2(int i);
+Extended PowerOfTen3(int i);
+
+// The edit control from which the numeric field is derived; it adds nothing.
+class TEdit2 : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit TEdit2(QWidget *parent = nullptr);
+};
+
+// A one-line field holding one decimal number as text: it lets only the
+// characters of a number be typed, converts between its text and an extended
+// number, and rewrites its text in standard form when the focus leaves it.
+class TNumEditQ : public TEdit2
+{
+    Q_OBJECT
+    Q_PROPERTY(int Nkst READ Nkst WRITE setNkst)
+
+public:
+    explicit TNumEditQ(QWidget *parent = nullptr);
+
+    // Decimal places written by SetValue, 0 to 255 (above 216 acts as 216).
+    int Nkst() const { return m_nkst; }
+    void setNkst(int nkst);
+
+    void SetValue(Extended value);
+    // The text read as a number, "," and "." both as the decimal point; a text
+    // that is not a number gives +0. Throws EOverflow beyond the extended range.
+    Extended GetValue() const;
+
+    static bool IsAllowedChar(QChar ch);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    int m_nkst = 1;
+};

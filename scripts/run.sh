@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up and builds Steuerlupe when needed, then starts it.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+"$root/scripts/setup.sh" "$root/build"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Steuerlupe needs a graphical desktop: no display found (DISPLAY and WAYLAND_DISPLAY are not set)." >&2
+  exit 1
+fi
+exec "$root/build/app/steuerlupe"

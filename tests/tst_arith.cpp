@@ -1,0 +1,100 @@
+#include "platform/Arith.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+Q_DECLARE_METATYPE(Extended)
+
+// The checked operations raise exactly the faults the x87 unit raises with
+// invalid operation, division by zero and overflow unmasked. The build under
+// test is the optimised one, where flag reads would be unreliable.
+class tst_Arith : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { InitArithmeticUnit(); }
+
+    void controlWordIsExtendedNearest()
+    {
+        QCOMPARE(ArithmeticControlWord() & 0x0f00, 0x0300); // 64-bit precision, nearest
+    }
+
+    void faults_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QString>("fault");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("one / zero") << int('/') << 1.0 << 0.0 << "Gleitkommadivision durch Null";
+        QTest::newRow("-5 / -zero") << int('/') << -5.0 << -0.0 << "Gleitkommadivision durch Null";
+        QTest::newRow("zero / zero") << int('/') << 0.0 << 0.0 << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf - inf") << int('-') << inf << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf + -inf") << int('+') << inf << -inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("zero * inf") << int('*') << 0.0 << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf / inf") << int('/') << inf << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf / zero is no fault") << int('/') << inf << 0.0 << "";
+        QTest::newRow("inf - 1 is no fault") << int('-') << inf << 1.0 << "";
+        QTest::newRow("tiny * tiny underflows silently") << int('*') << 1e-300 << 1e-300 << "";
+    }
+
+    void faults()
+    {
+        QFETCH(int, op);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(QString, fault);
+        QString raised;
+        try {
+            switch (op) {
+            case '+': Arith::add(a, b); break;
+            case '-': Arith::sub(a, b); break;
+            case '*': Arith::mul(a, b); break;
+            default: Arith::div(a, b); break;
+            }
+        } catch (const EMathError &e) {
+            raised = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(raised, fault);
+    }
+
+    void extendedOverflowIsFault()
+    {
+        const Extended big = std::numeric_limits<Extended>::max();
+        QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::mul(big, 2));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::add(big, big));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::div(big, 0.5L));
+    }
+
+    void toDouble_data()
+    {
+        QTest::addColumn<Extended>("x");
+        QTest::addColumn<bool>("overflows");
+        QTest::newRow("largest double") << Extended(std::numeric_limits<double>::max()) << false;
+        QTest::newRow("just beyond, rounds down") << Extended(std::numeric_limits<double>::max()) * (1 + 1e-17L) << false;
+        QTest::newRow("1e309") << 1e309L << true;
+        QTest::newRow("-1e400") << -1e400L << true;
+        QTest::newRow("infinity passes") << Extended(HUGE_VALL) << false;
+        QTest::newRow("1e-400 underflows silently") << 1e-400L << false;
+    }
+
+    void toDouble()
+    {
+        QFETCH(Extended, x);
+        QFETCH(bool, overflows);
+        bool raised = false;
+        try {
+            const double d = Arith::toDouble(x);
+            QCOMPARE(std::isinf(d), std::isinf(x));
+        } catch (const EOverflow &) {
+            raised = true;
+        }
+        QCOMPARE(raised, overflows);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_Arith)
+#include "tst_arith.moc"
