@@ -237,15 +237,30 @@ bool TextToFloat(const QString &text, Extended &value)
     if (p != end)
         return false;
 
+    // v := v × 10 + digit, each step rounded to extended. Below 2^64 every
+    // step is exact, so the first 19 digits are gathered as an integer. Past
+    // the range v becomes infinite and stays so; one check at the end finds it.
+    std::uint64_t whole = 0;
+    int wholeDigits = 0;
     Extended v = 0;
-    auto accumulate = [&v](const QChar *from, const QChar *to) {
+    auto accumulate = [&](const QChar *from, const QChar *to) {
         for (const QChar *q = from; q != to; ++q) {
-            v = Arith::mul(v, 10);
-            v = v + static_cast<Extended>(q->unicode() - u'0');
+            const unsigned digit = q->unicode() - u'0';
+            if (wholeDigits < 19) {
+                whole = whole * 10 + digit;
+                if (whole != 0)
+                    ++wholeDigits;
+                v = static_cast<Extended>(whole);
+            } else {
+                v = v * 10;
+                v = v + static_cast<Extended>(digit);
+            }
         }
     };
     accumulate(intStart, intEnd);
     accumulate(fracStart, fracEnd);
+    if (std::isinf(v))
+        throw EOverflow();
     // A zero mantissa is zero whatever the exponent says.
     if (v != 0)
         v = Scale10(v, exponent - (fracEnd - fracStart));

@@ -1,12 +1,420 @@
 #include "controls/NumEd.h"
+#include "platform/ErrorBox.h"
+#include "platform/Locale.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+Q_DECLARE_METATYPE(Extended)
+
+namespace {
+
+// The 64-bit significand and the binary exponent of an extended value:
+// x == significand × 2^exponent.
+std::pair<std::uint64_t, int> bits(Extended x)
+{
+    int exponent = 0;
+    const Extended m = std::frexp(x, &exponent);
+    return {static_cast<std::uint64_t>(std::ldexp(m, 64)), exponent - 64};
+}
+
+// A window with two numeric fields, shown and active, as the calculator has them.
+struct TwoFields
+{
+    QWidget window;
+    TNumEditQ *first = new TNumEditQ(&window);
+    TNumEditQ *second = new TNumEditQ(&window);
+
+    TwoFields()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        first->setNkst(2);
+        second->setNkst(2);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+    }
+};
+
+} // namespace
 
 class tst_NumEd : public QObject
 {
     Q_OBJECT
+
+private:
+    QString failure;
+
 private slots:
-    void smoke() { QCOMPARE(FloatToStrDec(149, 0, 2), QStringLiteral("149.00")); }
+    void initTestCase()
+    {
+        InitArithmeticUnit();
+        ErrorBox::setHandler([this](const QString &, const QString &text) { failure = text; });
+    }
+
+    void init()
+    {
+        SetDecimalSeparator(u',');
+        failure.clear();
+    }
+
+    void powerTablesAreCorrectlyRounded_data()
+    {
+        QTest::addColumn<int>("table");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<quint64>("significand");
+        QTest::addColumn<int>("exponent");
+        QTest::newRow("10^27 exact") << 1 << 27 << quint64(0xcecb8f27f4200f3aULL) << 26;
+        QTest::newRow("10^28") << 1 << 28 << quint64(0x813f3978f8940984ULL) << 30;
+        QTest::newRow("10^31") << 1 << 31 << quint64(0xfc6f7c4045812296ULL) << 39;
+        QTest::newRow("10^32") << 2 << 1 << quint64(0x9dc5ada82b70b59eULL) << 43;
+        QTest::newRow("10^480") << 2 << 15 << quint64(0xb83ed8dc0795a262ULL) << 1531;
+        QTest::newRow("10^512") << 3 << 1 << quint64(0xe319a0aea60e91c7ULL) << 1637;
+        QTest::newRow("10^4608") << 3 << 9 << quint64(0xae3511626ed559f0ULL) << 15244;
+    }
+
+    void powerTablesAreCorrectlyRounded()
+    {
+        QFETCH(int, table);
+        QFETCH(int, index);
+        QFETCH(quint64, significand);
+        QFETCH(int, exponent);
+        const Extended p = table == 1 ? PowerOfTen1(index) : table == 2 ? PowerOfTen2(index) : PowerOfTen3(index);
+        const auto [m, e] = bits(p);
+        QCOMPARE(m, significand);
+        QCOMPARE(e, exponent);
+    }
+
+    void floatToStrDec_data()
+    {
+        QTest::addColumn<Extended>("value");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("price") << 149.0L << 0 << 2 << "149.00";
+        QTest::newRow("10^35 in full") << 1e35L << 0 << 2 << QString("1" + QString(35, u'0') + ".00");
+        QTest::newRow("10^36 in full, 37 digits") << 1e36L << 0 << 2 << QString("1" + QString(36, u'0') + ".00");
+        QTest::newRow("2*10^36 in exponent form") << 2e36L << 0 << 2 << " 2.0E+0036";
+        QTest::newRow("1.56*10^41 cut, not rounded") << 1.56e41L << 0 << 2 << " 1.5E+0041";
+        QTest::newRow("negative exponent form") << -3.7e50L << 0 << 2 << "-3.7E+0050";
+        QTest::newRow("width 12 gives four digits") << 1.23456e40L << 12 << 2 << " 1.235E+0040";
+        QTest::newRow("largest extended") << std::numeric_limits<Extended>::max() << 0 << 2 << " 1.1E+4932";
+        QTest::newRow("nkst 0, 2.5 away from zero") << 2.5L << 0 << 0 << "3";
+        QTest::newRow("nkst 0, -2.5") << -2.5L << 0 << 0 << "-3";
+        QTest::newRow("nkst 0, 0.4") << 0.4L << 0 << 0 << "0";
+        QTest::newRow("nkst 0, -0.4 keeps its sign") << -0.4L << 0 << 0 << "-0";
+        QTest::newRow("negative zero") << -0.0L << 0 << 2 << "-0.00";
+        QTest::newRow("tiny negative") << -1e-30L << 0 << 2 << "-0.00";
+        QTest::newRow("carry into a new digit") << 9.995L << 0 << 2 << "10.00";
+        QTest::newRow("carry from 99.995") << 99.995L << 0 << 2 << "100.00";
+        QTest::newRow("19 digits from 10 to 16") << 12.3456789012345678L << 0 << 18 << "12.345678901234567800";
+        QTest::newRow("nkst 20") << 0.1L << 0 << 20 << "0.10000000000000000000";
+        QTest::newRow("decimals above 216 act as 216") << 1.0L << 0 << 255 << QString("1." + QString(216, u'0'));
+        QTest::newRow("padded to width") << 1.5L << 8 << 2 << "    1.50";
+        QTest::newRow("plus infinity") << Extended(HUGE_VALL) << 0 << 2 << "+Inf";
+        QTest::newRow("minus infinity") << Extended(-HUGE_VALL) << 0 << 2 << "-Inf";
+        QTest::newRow("not a number") << std::numeric_limits<Extended>::quiet_NaN() << 6 << 2 << "   Nan";
+        QTest::newRow("denormal") << std::numeric_limits<Extended>::denorm_min() << 0 << 2 << "0.00";
+    }
+
+    void floatToStrDec()
+    {
+        QFETCH(Extended, value);
+        QFETCH(int, width);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(FloatToStrDec(value, width, decimals), text);
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isNumber");
+        QTest::addColumn<Extended>("value");
+        QTest::newRow("empty") << "" << false << 0.0L;
+        QTest::newRow("blanks only") << "   " << false << 0.0L;
+        QTest::newRow("sign only") << "-" << false << 0.0L;
+        QTest::newRow("lone point") << "." << true << 0.0L;
+        QTest::newRow("minus point is negative zero") << "-." << true << -0.0L;
+        QTest::newRow("minus zero") << "-0" << true << -0.0L;
+        QTest::newRow("leading blanks") << "  12" << true << 12.0L;
+        QTest::newRow("leading tab") << "\t12" << false << 0.0L;
+        QTest::newRow("trailing blank") << "12 " << false << 0.0L;
+        QTest::newRow("second point") << "1.2.3" << false << 0.0L;
+        QTest::newRow("minus inside") << "12-3" << false << 0.0L;
+        QTest::newRow("plus sign") << "+5" << true << 5.0L;
+        QTest::newRow("exponent") << "1e3" << true << 1000.0L;
+        QTest::newRow("exponent with sign") << "25E-1" << true << 2.5L;
+        QTest::newRow("exponent without digits") << "1e" << false << 0.0L;
+        QTest::newRow("exponent sign without digits") << "1e+" << false << 0.0L;
+        QTest::newRow("exponent alone") << "e5" << true << 0.0L;
+        QTest::newRow("fraction digits") << "19.99" << true << 19.99L;
+        QTest::newRow("letter") << "1a" << false << 0.0L;
+        QTest::newRow("non-ASCII digit") << QString::fromUtf8("\u0661") << false << 0.0L;
+        QTest::newRow("infinity from huge exponent") << "1e5120" << true << Extended(HUGE_VALL);
+        QTest::newRow("minus infinity") << "-2e6000" << true << Extended(-HUGE_VALL);
+        QTest::newRow("exponent beyond 32 bits") << "1e99999999999" << true << Extended(HUGE_VALL);
+        QTest::newRow("zero from tiny exponent") << "1e-5120" << true << 0.0L;
+        QTest::newRow("below denormals") << "1e-5000" << true << 0.0L;
+        QTest::newRow("zero mantissa, huge exponent") << "0e6000" << true << 0.0L;
+        QTest::newRow("negative zero, huge exponent") << "-0.000e9000" << true << -0.0L;
+        QTest::newRow("largest power of ten") << "1e4932" << true << 1e4932L;
+        QTest::newRow("many zeros after the point") << "0." + QString(10000, u'0') + "1" << true << 0.0L;
+        QTest::newRow("4932 digits") << "1" + QString(4932, u'0') << true << 1e4932L;
+    }
+
+    void reading()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isNumber);
+        QFETCH(Extended, value);
+        Extended read = 12345;
+        QCOMPARE(TextToFloat(text, read), isNumber);
+        if (!isNumber)
+            return;
+        QCOMPARE(std::isinf(read), std::isinf(value));
+        QCOMPARE(std::signbit(read), std::signbit(value));
+        if (std::isfinite(value))
+            QCOMPARE(read, value);
+    }
+
+    void readingOverflows_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("4933 digits") << "1" + QString(4933, u'0');
+        QTest::newRow("1.2e4932 by digits") << "12" + QString(4931, u'0');
+        QTest::newRow("exponent beyond range") << "1e4933";
+        QTest::newRow("exponent just below the infinity limit") << "-1e5119";
+        QTest::newRow("a megabyte of digits") << QString(1 << 20, u'7');
+    }
+
+    void readingOverflows()
+    {
+        QFETCH(QString, text);
+        Extended read = 0;
+        QVERIFY_THROWS_EXCEPTION(EOverflow, TextToFloat(text, read));
+    }
+
+    void notANumberNeverFaults()
+    {
+        // The whole text is checked before any arithmetic, so a text that is
+        // not a number reads as zero even when its digits alone would overflow.
+        Extended read = 0;
+        QVERIFY(!TextToFloat(QString(6000, u'9') + u'x', read));
+    }
+
+    void replaceChar()
+    {
+        QCOMPARE(ReplaceChar("1.234.5", u'.', u','), QStringLiteral("1,234,5"));
+        QCOMPARE(ReplaceChar("1,5", u',', u','), QStringLiteral("1,5"));
+    }
+
+    void allowedCharacters()
+    {
+        for (char16_t c = 0; c < 256; ++c) {
+            const bool expected = c < 32 || c == u',' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
+            QCOMPARE(TNumEditQ::IsAllowedChar(QChar(c)), expected);
+        }
+        QVERIFY(!TNumEditQ::IsAllowedChar(QChar(0x0661)));
+    }
+
+    void newFieldDefaults()
+    {
+        TNumEditQ field;
+        QCOMPARE(field.width(), 81);
+        QCOMPARE(field.text(), QStringLiteral("0,0"));
+        QCOMPARE(field.Nkst(), 1);
+        QCOMPARE(field.property("Nkst").toInt(), 1);
+        field.setProperty("Nkst", 300);
+        QCOMPARE(field.Nkst(), 255);
+    }
+
+    void textAfterLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("149") << "149" << "149,00";
+        QTest::newRow("0,125") << "0,125" << "0,13";
+        QTest::newRow("-0,125") << "-0,125" << "-0,13";
+        QTest::newRow("2,675") << "2,675" << "2,68";
+        QTest::newRow("0,005") << "0,005" << "0,01";
+        QTest::newRow("9,995") << "9,995" << "10,00";
+        QTest::newRow("20 decimals just below half") << "0,00499999999999999999" << "0,01";
+        QTest::newRow("0,0049999") << "0,0049999" << "0,00";
+        QTest::newRow("-0,001") << "-0,001" << "-0,00";
+        QTest::newRow("point as separator") << "1.5" << "1,50";
+        QTest::newRow(",5") << ",5" << "0,50";
+        QTest::newRow("5,") << "5," << "5,00";
+        QTest::newRow("empty") << "" << "0,00";
+        QTest::newRow("minus") << "-" << "0,00";
+        QTest::newRow("comma alone") << "," << "0,00";
+        QTest::newRow("1,2,3") << "1,2,3" << "0,00";
+        QTest::newRow("1.234,56") << "1.234,56" << "0,00";
+        QTest::newRow("12-3") << "12-3" << "0,00";
+        QTest::newRow("-0") << "-0" << "-0,00";
+        QTest::newRow("-,") << "-," << "-0,00";
+        QTest::newRow("blank then 12") << " 12" << "12,00";
+        QTest::newRow("12 then blank") << "12 " << "0,00";
+        QTest::newRow("+5") << "+5" << "5,00";
+        QTest::newRow("1e3") << "1e3" << "1000,00";
+        QTest::newRow("1E40") << "1E40" << " 1,0E+0040";
+    }
+
+    void textAfterLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        TwoFields w;
+        // Pasted, so that characters the key filter refuses get in too.
+        w.first->selectAll();
+        w.first->insert(typed);
+        QCOMPARE(w.first->text(), typed);
+        QTest::keyClick(w.first, Qt::Key_Tab);
+        QVERIFY(w.second->hasFocus());
+        QCOMPARE(w.first->text(), after);
+        // The rewritten text is stable.
+        w.first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.first, Qt::Key_Tab);
+        QCOMPARE(w.first->text(), after);
+    }
+
+    void keyFilterDropsRefusedCharacters()
+    {
+        TwoFields w;
+        w.first->clear();
+        QSignalSpy changes(w.first, &QLineEdit::textChanged);
+        QTest::keyClicks(w.first, "1a2+e 3-4,5.6");
+        QCOMPARE(w.first->text(), QStringLiteral("123-4,5.6"));
+        QCOMPARE(changes.count(), 9);
+        QTest::keyClick(w.first, Qt::Key_Backspace);
+        QTest::keyClick(w.first, Qt::Key_Left);
+        QTest::keyClick(w.first, Qt::Key_Delete);
+        QCOMPARE(w.first->text(), QStringLiteral("123-4,5"));
+        QTest::keyClick(w.first, Qt::Key_Z, Qt::ControlModifier); // undo still works
+        QCOMPARE(w.first->text(), QStringLiteral("123-4,5."));
+    }
+
+    void pasteIsNotFiltered()
+    {
+        TwoFields w;
+        QGuiApplication::clipboard()->setText(QStringLiteral("x y"));
+        w.first->selectAll();
+        QTest::keyClick(w.first, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.first->text(), QStringLiteral("x y"));
+        QCOMPARE(w.first->GetValue(), 0.0L);
+    }
+
+    void composedTextIsFiltered()
+    {
+        TwoFields w;
+        w.first->clear();
+        QInputMethodEvent compose;
+        compose.setCommitString(QString::fromUtf8("ä7é"));
+        QApplication::sendEvent(w.first, &compose);
+        QCOMPARE(w.first->text(), QStringLiteral("7"));
+    }
+
+    void mouseClickElsewhereRewrites()
+    {
+        TwoFields w;
+        w.first->setText(QStringLiteral("7"));
+        QTest::mouseClick(w.second, Qt::LeftButton);
+        QVERIFY(w.second->hasFocus());
+        QCOMPARE(w.first->text(), QStringLiteral("7,00"));
+    }
+
+    void deactivationDoesNotRewrite()
+    {
+        TwoFields w;
+        w.first->setText(QStringLiteral("7"));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QCOMPARE(w.first->text(), QStringLiteral("7"));
+        w.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(w.first->hasFocus());
+        QCOMPARE(w.first->text(), QStringLiteral("7"));
+    }
+
+    void overflowOnLeavingIsReported()
+    {
+        TwoFields w;
+        w.first->setText(QString(5000, u'9'));
+        QTest::keyClick(w.first, Qt::Key_Tab);
+        QCOMPARE(failure, QStringLiteral("Gleitkommaüberlauf."));
+        QVERIFY(w.second->hasFocus());
+        QCOMPARE(w.first->text(), QString(5000, u'9'));
+    }
+
+    void setValueOfShownTextRaisesNoChange()
+    {
+        TNumEditQ field;
+        field.setNkst(2);
+        field.SetValue(18);
+        QSignalSpy changes(&field, &QLineEdit::textChanged);
+        field.SetValue(18);
+        field.SetValue(18.001L);
+        QCOMPARE(changes.count(), 0);
+        field.SetValue(19);
+        QCOMPARE(changes.count(), 1);
+        field.setNkst(3); // takes effect at the next SetValue only
+        QCOMPARE(field.text(), QStringLiteral("19,00"));
+    }
+
+    void separators_data()
+    {
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<Extended>("readBack");
+        QTest::newRow("comma") << QChar(u',') << "149,00" << 149.0L;
+        QTest::newRow("point") << QChar(u'.') << "149.00" << 149.0L;
+        QTest::newRow("neither reads back as zero") << QChar(u'\'') << "149'00" << 0.0L;
+        QTest::newRow("non-ASCII separator") << QChar(0x066b) << QString::fromUtf8("149\u066b00") << 0.0L;
+    }
+
+    void separators()
+    {
+        QFETCH(QChar, separator);
+        QFETCH(QString, written);
+        QFETCH(Extended, readBack);
+        SetDecimalSeparator(separator);
+        TNumEditQ field;
+        field.setNkst(2);
+        field.SetValue(149);
+        QCOMPARE(field.text(), written);
+        QCOMPARE(field.GetValue(), readBack);
+        field.setText(QStringLiteral("149,00"));
+        QCOMPARE(field.GetValue(), 149.0L);
+        field.setText(QStringLiteral("149.00"));
+        QCOMPARE(field.GetValue(), 149.0L);
+    }
+
+    void shownTextKeepsItsSeparator()
+    {
+        TNumEditQ field;
+        field.setNkst(2);
+        field.SetValue(1.5L);
+        SetDecimalSeparator(u'.');
+        QCOMPARE(field.text(), QStringLiteral("1,50"));
+        field.SetValue(2.5L);
+        QCOMPARE(field.text(), QStringLiteral("2.50"));
+    }
 };
 
 QTEST_MAIN(tst_NumEd)
