@@ -1,0 +1,77 @@
+// Starts a program and reports, in milliseconds, how long it took until a
+// top-level window whose title contains the given text was mapped, and the
+// program's resident memory one second later.
+// Usage: map_timer <title-part> <program> [args...]
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+long residentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+bool titleContains(Display *display, Window window, const char *part)
+{
+    char *name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return false;
+    const bool found = std::strstr(name, part) != nullptr;
+    XFree(name);
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <title-part> <program> [args...]\n", argv[0]);
+        return 2;
+    }
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execv(argv[2], argv + 2);
+        _exit(127);
+    }
+
+    double mappedMs = -1;
+    while (mappedMs < 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify && titleContains(display, event.xmap.window, argv[1]))
+            mappedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long rss = residentKb(child);
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    XCloseDisplay(display);
+    std::printf("%.1f %ld\n", mappedMs, rss);
+    return 0;
+}
