@@ -34,5 +34,5 @@ awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" 'BEGIN {
   printf "steuerlupe             %8.1f ms      %8.1f MB\n", at, am / 1024
   printf "bare Qt window         %8.1f ms      %8.1f MB\n", bt, bm / 1024
   printf "ratio / difference     %8.2f ×       %+8.1f MB\n", at / bt, (am - bm) / 1024
-  printf "budget (1.2 ×, +3 MB)  %s        %s\n", (at <= 1.2 * bt ? "met   " : "MISSED"), (am - bm <= 3072 ? "met\n" : "MISSED\n")
+  printf "budget (1.2 ×, +3 MB)  %s        %s\n", (at <= 1.2 * bt ? "met   " : "MISSED"), (am - bm <= 3072 ? "met" : "MISSED")
 }'
