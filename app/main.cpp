@@ -1,16 +1,14 @@
+#include "app/haupt.h"
+#include "platform/Application.h"
 #include "platform/Arith.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "platform/Locale.h"
 
 int main(int argc, char *argv[])
 {
     InitArithmeticUnit();
-    QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Steuerlupe"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
-    window.resize(546, 503);
-    window.show();
+    ReadDecimalSeparator();
+    Application app(argc, argv);
+    TForm1 form1;
+    form1.show();
     return app.exec();
 }

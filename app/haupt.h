@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui_haupt.h"
+
+#include <QMainWindow>
+#include <QString>
+
+// The maker's web host, as both link labels show it.
+QString MakerWebHost();
+
+// Hands a document or web address to the desktop's default handler and
+// returns at once; tells the user in an error dialog when nothing can open it.
+void ShellOpen(const QString &document);
+
+// The main window: three inputs, five results recalculated on every change,
+// quick-rate buttons, "Neu", the web link and the menu.
+class TForm1 : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Reads the three inputs and writes the five results one by one. An
+    // arithmetic fault escapes as its exception; results written before it stay.
+    void Recalculate();
+
+    // Opens the maker's web site in the user's browser.
+    void OpenWebSite();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void FormActivate();
+    void Beenden1Click();
+    void Info1Click();
+    void AktPreisEditChange();
+    void LoeschBtnClick();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Label19MouseDown();
+
+private:
+    void applyWindowDescription();
+    void placeInMiddleOfScreen();
+
+    Ui::TForm1 ui;
+    bool m_shown = false;
+    bool m_activated = false;
+};
+
+// The main window of the run: the first TForm1 created, while it lives.
+extern TForm1 *Form1;

@@ -1,0 +1,39 @@
+#include "platform/Application.h"
+
+#include "platform/ErrorBox.h"
+#include "platform/Help.h"
+
+#include <QIcon>
+
+Application::Application(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // Only the application name is set: Qt appends a set display name to every
+    // window title, and the main window's title must stay as it is. The error
+    // box falls back to the application name for its caption.
+    setApplicationName(QStringLiteral("Steuerlupe"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    Help::setHandler([this](int topic) { HelpContext(topic); });
+}
+
+Application::~Application()
+{
+    Help::setHandler({});
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    bool result = false;
+    guarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}
+
+void Application::HelpContext(int context)
+{
+    Q_UNUSED(context);
+}
+
+Application *Application::instance()
+{
+    return qobject_cast<Application *>(QCoreApplication::instance());
+}

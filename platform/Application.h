@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: carries the title "Steuerlupe" and the application
+// icon, and is the last safety net for a fault that escaped an event handler.
+class Application : public QApplication
+{
+    Q_OBJECT
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    // A fault that reaches the event dispatch is shown in the error box and the
+    // program goes on. Handlers catch their own faults (guarded); this only
+    // catches what one of them missed.
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Answers the help requests of the controls (Help::HelpContext). There is
+    // no help system: the hook does nothing unless a subclass provides one.
+    virtual void HelpContext(int context);
+
+    // The running application object, or nullptr under a plain QApplication.
+    static Application *instance();
+};

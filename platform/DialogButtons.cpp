@@ -1,0 +1,246 @@
+#include "platform/DialogButtons.h"
+
+#include "platform/ErrorBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QList>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <QShortcutEvent>
+
+namespace {
+
+constexpr auto routerName = "DialogButtonsRouter";
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Shift, Ctrl, Alt and Meta count; the keypad flag of the keypad's Enter does not.
+bool withoutModifiers(const QKeyEvent *key)
+{
+    return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The buttons of window itself, not those of windows parented to it.
+QList<TButton *> buttonsOf(const QWidget *window)
+{
+    QList<TButton *> buttons = window->findChildren<TButton *>();
+    buttons.removeIf([window](const TButton *button) { return button->window() != window; });
+    return buttons;
+}
+
+bool canFocus(const QWidget *widget)
+{
+    return widget->isVisible() && widget->isEnabled();
+}
+
+// Routes the dialog keys and the close box of one window to its buttons.
+class Router : public QObject
+{
+public:
+    explicit Router(QWidget *window) : QObject(window), m_window(window)
+    {
+        setObjectName(QLatin1String(routerName));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched != m_window)
+            return false;
+        if (e->type() == QEvent::KeyPress)
+            return dialogKey(static_cast<QKeyEvent *>(e));
+        if (e->type() == QEvent::Close)
+            return closeDialog();
+        return false;
+    }
+
+private:
+    // A key that no control took. Returns true when a button answered it.
+    bool dialogKey(const QKeyEvent *key)
+    {
+        if (!withoutModifiers(key))
+            return false;
+        TButton *target = nullptr;
+        if (isEnter(key->key())) {
+            target = first([](const TButton *button) { return button->isActive(); });
+        } else if (key->key() == Qt::Key_Escape) {
+            target = first([](const TButton *button) { return button->Cancel(); });
+            // Without a Cancel button Esc closes a dialog as its close box does.
+            if (!target && qobject_cast<QDialog *>(m_window)) {
+                m_window->close();
+                return true;
+            }
+        }
+        if (!target)
+            return false;
+        guarded([target] { target->Click(); });
+        return true;
+    }
+
+    // QDialog rejects on close, which gives 0; a closed dialog ends with mrCancel instead.
+    bool closeDialog()
+    {
+        auto *dialog = qobject_cast<QDialog *>(m_window);
+        if (!dialog || !dialog->isVisible())
+            return false;
+        dialog->done(mrCancel);
+        return true;
+    }
+
+    template<typename Wanted>
+    TButton *first(Wanted wanted) const
+    {
+        for (TButton *button : buttonsOf(m_window))
+            if (wanted(button) && canFocus(button))
+                return button;
+        return nullptr;
+    }
+
+    QWidget *m_window;
+};
+
+} // namespace
+
+namespace DialogButtons {
+
+void install(QWidget *window)
+{
+    if (window && !window->findChild<QObject *>(QLatin1String(routerName), Qt::FindDirectChildrenOnly))
+        new Router(window);
+}
+
+} // namespace DialogButtons
+
+TButton::TButton(QWidget *parent) : QPushButton(parent)
+{
+    setAutoDefault(false);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        m_focusConnection = connect(app, &QApplication::focusChanged, this, &TButton::focusChanged);
+    if (!isWindow())
+        DialogButtons::install(window());
+}
+
+TButton::~TButton()
+{
+    // Destroying a focused widget changes the focus; this part of the button is gone by then.
+    disconnect(m_focusConnection);
+}
+
+void TButton::setDefault(bool value)
+{
+    m_default = value;
+    if (!isWindow() && window()->isVisible())
+        announceFocus();
+}
+
+void TButton::Click()
+{
+    const QScopedValueRollback<bool> plain(m_inPlainClick, true);
+    QAbstractButton::click();
+}
+
+void TButton::SetButtonStyle(bool)
+{
+}
+
+bool TButton::event(QEvent *e)
+{
+    if (e->type() == QEvent::ParentChange && !isWindow())
+        DialogButtons::install(window());
+    if (e->type() == QEvent::Shortcut && hasOwnClick() && !static_cast<QShortcutEvent *>(e)->isAmbiguous()) {
+        guarded([this] { Click(); });
+        return true;
+    }
+    return QPushButton::event(e);
+}
+
+void TButton::showEvent(QShowEvent *e)
+{
+    QPushButton::showEvent(e);
+    if (!isWindow()) {
+        DialogButtons::install(window());
+        updateActive(window()->focusWidget());
+    }
+}
+
+void TButton::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && isDown() && hitButton(e->position().toPoint()) && hasOwnClick()) {
+        setDown(false);
+        // With nothing down the base only ends its press tracking and clicks nothing.
+        QPushButton::mouseReleaseEvent(e);
+        e->accept();
+        emit released();
+        guarded([this] { Click(); });
+        return;
+    }
+    QPushButton::mouseReleaseEvent(e);
+}
+
+void TButton::keyReleaseEvent(QKeyEvent *e)
+{
+    const bool pressKey = e->key() == Qt::Key_Space || e->key() == Qt::Key_Select;
+    if (pressKey && !e->isAutoRepeat() && isDown() && hasOwnClick()) {
+        setDown(false);
+        QPushButton::keyReleaseEvent(e);
+        e->accept();
+        emit released();
+        guarded([this] { Click(); });
+        return;
+    }
+    QPushButton::keyReleaseEvent(e);
+}
+
+// Every click of Qt's own (mouse, Space, mnemonic, QAbstractButton::click())
+// passes here right before clicked is emitted.
+void TButton::nextCheckState()
+{
+    QPushButton::nextCheckState();
+    if (!m_inPlainClick && hasOwnClick()) {
+        // Qt's click() called directly: the button's own click still acts,
+        // though Qt emits clicked after it.
+        Click();
+        return;
+    }
+    handOverModalResult();
+}
+
+void TButton::focusChanged(QWidget *, QWidget *now)
+{
+    // A focus that leaves the window (deactivation, popups) changes nothing in it.
+    if (!now || isWindow() || now->window() != window())
+        return;
+    updateActive(now);
+}
+
+void TButton::updateActive(const QWidget *focus)
+{
+    m_active = qobject_cast<const QPushButton *>(focus) ? focus == this : m_default;
+    SetButtonStyle(m_active);
+}
+
+void TButton::announceFocus()
+{
+    const QWidget *focus = window()->focusWidget();
+    for (TButton *button : buttonsOf(window()))
+        button->updateActive(focus);
+}
+
+void TButton::handOverModalResult()
+{
+    if (m_modalResult == mrNone || isWindow())
+        return;
+    auto *dialog = qobject_cast<QDialog *>(window());
+    if (!dialog)
+        return;
+    if (dialog->isVisible())
+        dialog->done(m_modalResult);
+    else
+        dialog->setResult(m_modalResult);
+}

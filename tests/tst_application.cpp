@@ -1,0 +1,199 @@
+#include "platform/Application.h"
+#include "platform/Arith.h"
+#include "platform/ErrorBox.h"
+#include "platform/Help.h"
+#include "platform/MessageDialog.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+// An application object with a help system that only records the topics asked for.
+class RecordingApplication : public Application
+{
+    Q_OBJECT
+public:
+    using Application::Application;
+    QList<int> topics;
+    void HelpContext(int context) override { topics.append(context); }
+};
+
+// Faults in its own event handling, as a handler that forgot its guard would.
+class FaultyReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    int handled = 0;
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw EOverflow();
+        if (event->type() == QEvent::Type(QEvent::User + 1)) {
+            ++handled;
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+class tst_Application : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void titleIsTheApplicationNameOnly();
+    void errorBoxCarriesTheTitle();
+    void faultThatReachesDispatchIsShownAndTheProgramGoesOn();
+    void helpRequestsReachTheHook();
+    void applicationIcon();
+    void errorDialog_data();
+    void errorDialog();
+
+private:
+    RecordingApplication *app() const { return static_cast<RecordingApplication *>(Application::instance()); }
+    QStringList m_errors;
+};
+
+void tst_Application::init()
+{
+    m_errors.clear();
+    ErrorBox::setHandler([this](const QString &caption, const QString &text) { m_errors.append(caption + u'|' + text); });
+}
+
+void tst_Application::cleanup()
+{
+    ErrorBox::setHandler({});
+}
+
+void tst_Application::titleIsTheApplicationNameOnly()
+{
+    QVERIFY(app());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Steuerlupe"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Steuerlupe"));
+    // No display name of its own (Qt would append it to every window title):
+    // the display name follows the application name.
+    QCoreApplication::setApplicationName(QStringLiteral("Probe"));
+    const QString followed = QGuiApplication::applicationDisplayName();
+    QCoreApplication::setApplicationName(QStringLiteral("Steuerlupe"));
+    QCOMPARE(followed, QStringLiteral("Probe"));
+}
+
+void tst_Application::errorBoxCarriesTheTitle()
+{
+    guarded([] { throw EZeroDivide(); });
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Steuerlupe|Gleitkommadivision durch Null.")});
+}
+
+void tst_Application::faultThatReachesDispatchIsShownAndTheProgramGoesOn()
+{
+    FaultyReceiver receiver;
+    QEvent fault(QEvent::User);
+    QCOMPARE(QCoreApplication::sendEvent(&receiver, &fault), false);
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Steuerlupe|Gleitkommaüberlauf.")});
+
+    QEvent next(QEvent::Type(QEvent::User + 1));
+    QVERIFY(QCoreApplication::sendEvent(&receiver, &next));
+    QCOMPARE(receiver.handled, 1);
+    QCOMPARE(m_errors.size(), 1);
+}
+
+void tst_Application::helpRequestsReachTheHook()
+{
+    app()->topics.clear();
+    Help::HelpContext(42);
+    Help::HelpContext(0);
+    QCOMPARE(app()->topics, (QList<int>{42, 0}));
+}
+
+void tst_Application::applicationIcon()
+{
+    QVERIFY(!QApplication::windowIcon().isNull());
+    const QImage icon(QStringLiteral(":/icons/mainicon.xpm"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QSet<QRgb> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            colours.insert(icon.pixel(x, y));
+    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);       // transparent around the picture
+    QCOMPARE(qAlpha(icon.pixel(12, 12)), 255);
+}
+
+void tst_Application::errorDialog_data()
+{
+    QTest::addColumn<int>("closeBy"); // 0: click on OK, else the key
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void tst_Application::errorDialog()
+{
+    QFETCH(int, closeBy);
+    QWidget owner;
+    owner.setGeometry(10, 10, 120, 80); // away from the middle of the screen
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+
+    struct Seen
+    {
+        QString caption, text, button;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        bool defaultAndCancel = false, modal = false, centred = false;
+        QPoint offCentre;
+    } seen;
+    QPointer<QMessageBox> shown;
+    QTimer::singleShot(0, &owner, [&] {
+        if (!QTest::qWaitFor([&] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }))
+            return;
+        shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        seen.caption = shown->windowTitle();
+        seen.text = shown->text();
+        seen.icon = shown->icon();
+        seen.buttons = shown->buttons().size();
+        QAbstractButton *ok = shown->buttons().value(0);
+        seen.button = ok ? ok->text() : QString();
+        seen.defaultAndCancel = ok && shown->defaultButton() == ok && shown->escapeButton() == ok;
+        seen.modal = shown->isModal();
+        seen.offCentre = shown->frameGeometry().center() - shown->screen()->availableGeometry().center();
+        if (closeBy == 0 && ok)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            QTest::keyClick(shown, Qt::Key(closeBy));
+    });
+    MessageDialog::showError(QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."), &owner);
+
+    QVERIFY(shown.isNull() || !shown->isVisible());
+    QCOMPARE(seen.caption, QStringLiteral("Fehler"));
+    QCOMPARE(seen.text, QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.button, QStringLiteral("OK"));
+    QVERIFY(seen.defaultAndCancel);
+    QVERIFY(seen.modal);
+    QVERIFY2(seen.offCentre.manhattanLength() <= 2,
+             qPrintable(QString("off centre by %1, %2").arg(seen.offCentre.x()).arg(seen.offCentre.y())));
+}
+
+int main(int argc, char *argv[])
+{
+    InitArithmeticUnit();
+    RecordingApplication app(argc, argv);
+    tst_Application test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_application.moc"

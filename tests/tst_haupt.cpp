@@ -1,0 +1,788 @@
+#include "app/haupt.h"
+#include "controls/NumEd.h"
+#include "platform/ErrorBox.h"
+#include "platform/Locale.h"
+#include "platform/MessageDialog.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+// Receives the addresses that the window hands to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl &url) { urls.append(url.toString()); }
+};
+
+class tst_Haupt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void windowFrame();
+    void numberFieldLooks_data();
+    void numberFieldLooks();
+    void fonts_data();
+    void fonts();
+    void panelsAndBevel();
+
+    void firstShowRecalculatesAndFocusesNothing();
+    void tabOrder();
+    void focusAfterModalDialog_data();
+    void focusAfterModalDialog();
+
+    void workedExamples_data();
+    void workedExamples();
+    void typedCharacterByCharacter();
+    void faults_data();
+    void faults();
+    void rateMinus100TypedAfterMinus10();
+
+    void quickRateButtons_data();
+    void quickRateButtons();
+    void quickRateButtonShowingItsRateDoesNotRecalculate();
+    void neuClearsPriceAndFocusesIt();
+    void beendenClosesWindow_data();
+    void beendenClosesWindow();
+
+    void linkOpensAddressOnPress_data();
+    void linkOpensAddressOnPress();
+    void quickPressesGiveOneRequestEach();
+    void refusalShowsErrorDialog();
+
+private:
+    TNumEditQ *edit(const char *name) const;
+    template<typename T> T *child(const char *name) const;
+    QStringList results() const;
+    void markResults();
+    void showActive();
+    void type(TNumEditQ *field, const QString &text);
+    void paste(TNumEditQ *field, const QString &text);
+    void runModalDialog();
+    QPoint inWindow(QWidget *widget, QPoint pos) const;
+
+    std::unique_ptr<TForm1> m_form;
+    QStringList m_errors;
+    QStringList m_dialogs;
+    UrlCatcher m_catcher;
+};
+
+namespace {
+
+const char *const kResultNames[] = {"AktMwstEdit", "NettoPreisEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
+                                    "PreisIncProzEdit"};
+const QStringList kStartResults{"20,55", "128,45", "151,57", "2,57", "1,72"};
+const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
+const QString kAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
+
+QColor pixelAt(QWidget *widget, QPoint pos)
+{
+    return widget->grab().toImage().pixelColor(pos);
+}
+
+bool containsColour(const QImage &image, const QColor &colour)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+    return false;
+}
+
+} // namespace
+
+void tst_Haupt::initTestCase()
+{
+    InitArithmeticUnit();
+    SetDecimalSeparator(u',');
+    ErrorBox::setHandler([this](const QString &, const QString &text) { m_errors.append(text); });
+    MessageDialog::setHandler(
+        [this](const QString &caption, const QString &text) { m_dialogs.append(caption + u'|' + text); });
+}
+
+void tst_Haupt::init()
+{
+    m_errors.clear();
+    m_dialogs.clear();
+    m_catcher.urls.clear();
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_catcher, "open");
+    m_form = std::make_unique<TForm1>();
+}
+
+void tst_Haupt::cleanup()
+{
+    m_form.reset();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+}
+
+template<typename T>
+T *tst_Haupt::child(const char *name) const
+{
+    T *found = m_form->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+TNumEditQ *tst_Haupt::edit(const char *name) const
+{
+    return child<TNumEditQ>(name);
+}
+
+QStringList tst_Haupt::results() const
+{
+    QStringList texts;
+    for (const char *name : kResultNames)
+        texts.append(edit(name)->text());
+    return texts;
+}
+
+// Puts texts into the result fields that no recalculation writes, so a test
+// sees which results a recalculation (or a part of one) has written.
+void tst_Haupt::markResults()
+{
+    for (int i = 0; i < 5; ++i)
+        edit(kResultNames[i])->setText(kSentinels[i]);
+}
+
+void tst_Haupt::showActive()
+{
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(m_form->isActiveWindow());
+}
+
+QPoint tst_Haupt::inWindow(QWidget *widget, QPoint pos) const
+{
+    return widget->mapTo(m_form.get(), pos);
+}
+
+// Types into a field as a user would: click into it, select everything, type.
+void tst_Haupt::type(TNumEditQ *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+void tst_Haupt::paste(TNumEditQ *field, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Shows a modal dialog over the window, closes it and activates the window
+// again, as a window manager would.
+void tst_Haupt::runModalDialog()
+{
+    QDialog dialog(m_form.get());
+    bool wasActive = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        if (QTest::qWaitForWindowExposed(&dialog)) {
+            dialog.activateWindow();
+            wasActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; });
+        }
+        dialog.accept();
+    });
+    dialog.exec();
+    QVERIFY(wasActive);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(m_form->isActiveWindow());
+}
+
+void tst_Haupt::layout_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry"); // width and height -1: sized to its text
+
+    auto row = [](const char *name, const char *cls, const char *parent, int x, int y, int w, int h) {
+        QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent) << QRect(x, y, w, h);
+    };
+    auto text = [&row](const char *name, const char *parent, int x, int y) { row(name, "QLabel", parent, x, y, -1, -1); };
+    auto number = [&row](const char *name, const char *parent, int x, int y) {
+        row(name, "TNumEditQ", parent, x, y, 89, 25);
+    };
+    row("Label3", "QLabel", "centralwidget", 32, 214, 497, 17);
+    row("Label20", "QLabel", "centralwidget", 32, 228, 497, 19);
+    row("GroupBox1", "QGroupBox", "centralwidget", 12, 14, 521, 185);
+    row("GroupBox3", "QGroupBox", "centralwidget", 12, 260, 521, 185);
+    row("Panel1", "QLabel", "centralwidget", 8, 11, 57, 21);
+    row("Panel2", "QLabel", "centralwidget", 8, 257, 57, 21);
+    row("Panel3", "QFrame", "centralwidget", 12, 460, 521, 33);
+
+    text("Label1", "GroupBox1", 24, 32);
+    number("AktPreisEdit", "GroupBox1", 184, 27);
+    text("Label4", "GroupBox1", 288, 32);
+    row("LoeschBtn", "QPushButton", "GroupBox1", 440, 27, 64, 25);
+    text("Label2", "GroupBox1", 24, 64);
+    number("AktMwstSatzEdit", "GroupBox1", 184, 59);
+    text("Label5", "GroupBox1", 288, 64);
+    row("Bevel2", "QFrame", "GroupBox1", 24, 96, 481, 9);
+    text("Label6", "GroupBox1", 24, 112);
+    number("AktMwstEdit", "GroupBox1", 184, 107);
+    text("Label7", "GroupBox1", 288, 112);
+    text("Label8", "GroupBox1", 24, 144);
+    number("NettoPreisEdit", "GroupBox1", 184, 139);
+    text("Label9", "GroupBox1", 288, 144);
+
+    text("Label10", "GroupBox3", 24, 32);
+    number("NeuerMwstSatzEdit", "GroupBox3", 184, 27);
+    text("Label11", "GroupBox3", 288, 32);
+    for (int i = 0; i < 6; ++i) {
+        const QByteArray name = "Button" + QByteArray::number(i + 1);
+        row(name.constData(), "QPushButton", "GroupBox3", 312 + 32 * i, 27, 32, 25);
+    }
+    row("Bevel1", "QFrame", "GroupBox3", 24, 64, 481, 9);
+    text("Label12", "GroupBox3", 24, 80);
+    number("NeuerPreisEdit", "GroupBox3", 184, 75);
+    text("Label13", "GroupBox3", 288, 80);
+    text("Label14", "GroupBox3", 24, 112);
+    number("PreisIncAbsEdit", "GroupBox3", 184, 107);
+    text("Label15", "GroupBox3", 288, 112);
+    text("Label16", "GroupBox3", 24, 144);
+    number("PreisIncProzEdit", "GroupBox3", 184, 139);
+    text("Label17", "GroupBox3", 288, 144);
+    row("Label21", "QLabel", "GroupBox3", 376, 158, 129, 19);
+
+    text("Label18", "Panel3", 88, 7);
+    text("Label19", "Panel3", 320, 7);
+}
+
+void tst_Haupt::layout()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    showActive();
+    QWidget *control = child<QWidget>(QTest::currentDataTag());
+    QCOMPARE(control->metaObject()->className(), className);
+    QCOMPARE(control->parentWidget()->objectName(), parentName);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (geometry.width() >= 0) {
+        QCOMPARE(control->size(), geometry.size());
+    } else {
+        // Sized to its text: the whole text fits.
+        auto *label = qobject_cast<QLabel *>(control);
+        QVERIFY(label);
+        QVERIFY(!label->text().isEmpty());
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(label->height() >= label->fontMetrics().height());
+    }
+}
+
+void tst_Haupt::windowFrame()
+{
+    showActive();
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
+    QCOMPARE(m_form->centralWidget()->geometry(), QRect(0, m_form->menuBar()->height(), 546, 503));
+    QCOMPARE(m_form->size(), QSize(546, 503 + m_form->menuBar()->height()));
+    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(m_form->windowFlags() & Qt::WindowSystemMenuHint);
+    const QPoint offCentre = m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    QCOMPARE(pixelAt(m_form->centralWidget(), QPoint(5, 205)), QColor(236, 233, 216));
+
+    const QList<QAction *> entries = m_form->menuBar()->actions();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0]->objectName(), QStringLiteral("Beenden1"));
+    QCOMPARE(entries[0]->text(), QStringLiteral("&Beenden"));
+    QCOMPARE(entries[1]->objectName(), QStringLiteral("Info1"));
+    QCOMPARE(entries[1]->text(), QStringLiteral("&Info"));
+    QVERIFY(!entries[0]->menu() && !entries[1]->menu());
+}
+
+void tst_Haupt::numberFieldLooks_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("background");
+    const QColor result(221, 216, 183);
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    QTest::newRow("AktPreisEdit") << false << QColor(0, 128, 0) << window;
+    QTest::newRow("AktMwstSatzEdit") << false << QColor(0, 0, 0) << window;
+    QTest::newRow("AktMwstEdit") << true << QColor(0, 0, 0) << result;
+    QTest::newRow("NettoPreisEdit") << true << QColor(0, 0, 0) << result;
+    QTest::newRow("NeuerMwstSatzEdit") << false << QColor(0, 0, 0) << QColor(255, 255, 255);
+    QTest::newRow("NeuerPreisEdit") << true << QColor(255, 0, 0) << result;
+    QTest::newRow("PreisIncAbsEdit") << true << QColor(0, 0, 0) << result;
+    QTest::newRow("PreisIncProzEdit") << true << QColor(0, 0, 0) << result;
+}
+
+void tst_Haupt::numberFieldLooks()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QColor, ink);
+    QFETCH(QColor, background);
+    showActive();
+    TNumEditQ *field = edit(QTest::currentDataTag());
+    QCOMPARE(field->isReadOnly(), readOnly);
+    QCOMPARE(field->Nkst(), 2);
+    QCOMPARE(field->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+
+    const QImage image = field->grab().toImage();
+    const QColor frame(0, 0, 0);
+    // A flat one-pixel border, then the background right inside it.
+    for (QPoint corner : {QPoint(0, 0), QPoint(88, 0), QPoint(0, 24), QPoint(88, 24), QPoint(44, 0), QPoint(44, 24)})
+        QCOMPARE(image.pixelColor(corner), frame);
+    QCOMPARE(image.pixelColor(1, 1), background);
+    QCOMPARE(image.pixelColor(87, 23), background);
+    QCOMPARE(image.pixelColor(86, 12), background);
+    QVERIFY2(containsColour(image, ink), "no pixel in the text colour");
+}
+
+void tst_Haupt::fonts_data()
+{
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<bool>("underline");
+    QTest::newRow("Label1") << 12 << true << false << false;
+    QTest::newRow("GroupBox3") << 12 << true << false << false;
+    QTest::newRow("Label3") << 11 << false << false << false;
+    QTest::newRow("Label21") << 9 << false << false << false;
+    QTest::newRow("Panel1") << 11 << true << false << false;
+    QTest::newRow("LoeschBtn") << 11 << true << false << false;
+    QTest::newRow("Button6") << 11 << true << false << false;
+    QTest::newRow("AktPreisEdit") << 16 << true << false << false;
+    QTest::newRow("PreisIncProzEdit") << 16 << true << false << false;
+    QTest::newRow("Label18") << 13 << true << true << false;
+    QTest::newRow("Label19") << 13 << true << true << true;
+}
+
+void tst_Haupt::fonts()
+{
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(bool, underline);
+    const QFont font = child<QWidget>(QTest::currentDataTag())->font();
+    QCOMPARE(font.pixelSize(), pixels);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    QCOMPARE(font.underline(), underline);
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+}
+
+void tst_Haupt::panelsAndBevel()
+{
+    showActive();
+    auto *heute = child<QLabel>("Panel1");
+    QCOMPARE(heute->text(), QStringLiteral("Heute"));
+    QCOMPARE(child<QLabel>("Panel2")->text(), QStringLiteral("Zukunft"));
+    QCOMPARE(heute->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(pixelAt(heute, QPoint(0, 0)), QColor(0, 0, 0));
+    QCOMPARE(pixelAt(heute, QPoint(2, 2)), QColor(255, 241, 187));
+    auto *panel3 = child<QFrame>("Panel3");
+    QCOMPARE(pixelAt(panel3, QPoint(520, 32)), QColor(0, 0, 0));
+    QCOMPARE(pixelAt(panel3, QPoint(3, 3)), QColor(255, 255, 255));
+
+    // Panels lie above the group boxes they title.
+    QWidget *central = m_form->centralWidget();
+    QCOMPARE(central->childAt(20, 20), heute);
+
+    auto *link = child<QLabel>("Label19");
+    QCOMPARE(link->text(), QStringLiteral("www.steuerlupe.example"));
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(containsColour(link->grab().toImage(), QColor(0, 0, 255)));
+
+    // An etched line along the top edge of the bevel's box.
+    auto *bevel = child<QFrame>("Bevel2");
+    const QImage line = bevel->grab().toImage();
+    QCOMPARE(line.pixel(200, 0), bevel->palette().color(QPalette::Dark).rgb());
+    QCOMPARE(line.pixel(200, 1), bevel->palette().color(QPalette::Light).rgb());
+    QCOMPARE(line.pixel(200, 4), bevel->palette().color(QPalette::Window).rgb());
+}
+
+void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
+{
+    QCOMPARE(results(), QStringList(5, QStringLiteral("0,00")));
+    showActive();
+    QCOMPARE(results(), kStartResults);
+    QCOMPARE(edit("AktPreisEdit")->text(), QStringLiteral("149,00"));
+    QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
+    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
+
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(!qobject_cast<QLineEdit *>(focused));
+    QVERIFY(!qobject_cast<QAbstractButton *>(focused));
+    for (TNumEditQ *field : m_form->findChildren<TNumEditQ *>())
+        QVERIFY(!field->hasSelectedText());
+
+    QTest::keyClick(focused ? focused : m_form.get(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), edit("AktPreisEdit"));
+}
+
+void tst_Haupt::tabOrder()
+{
+    showActive();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(), Qt::Key_Tab);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    const QStringList expected{"AktPreisEdit", "LoeschBtn", "AktMwstSatzEdit", "AktMwstEdit",
+                               "NettoPreisEdit", "NeuerMwstSatzEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
+                               "PreisIncProzEdit", "Button1", "Button2", "Button3",
+                               "Button4", "Button5", "Button6", "AktPreisEdit"};
+    QCOMPARE(visited, expected);
+    QCOMPARE(results(), kStartResults);
+}
+
+void tst_Haupt::focusAfterModalDialog_data()
+{
+    QTest::addColumn<QString>("focusedBefore"); // empty: none, as after start
+    QTest::addColumn<QString>("focusedAfter");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("none") << QString() << "AktPreisEdit" << true;
+    QTest::newRow("price field") << "AktPreisEdit" << "AktPreisEdit" << false;
+    QTest::newRow("result field") << "NettoPreisEdit" << "NettoPreisEdit" << false;
+    QTest::newRow("button") << "LoeschBtn" << "LoeschBtn" << false;
+}
+
+void tst_Haupt::focusAfterModalDialog()
+{
+    QFETCH(QString, focusedBefore);
+    QFETCH(QString, focusedAfter);
+    QFETCH(bool, selected);
+    showActive();
+    if (!focusedBefore.isEmpty()) {
+        QWidget *control = child<QWidget>(qPrintable(focusedBefore));
+        control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
+        if (auto *field = qobject_cast<QLineEdit *>(control))
+            field->deselect();
+    }
+    markResults();
+    runModalDialog();
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);
+    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        QCOMPARE(field->hasSelectedText(), selected);
+        if (selected)
+            QCOMPARE(field->selectedText(), field->text());
+    }
+    QCOMPARE(results(), kSentinels); // no recalculation
+}
+
+void tst_Haupt::workedExamples_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("pastePrice");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("newRate");
+    QTest::addColumn<QStringList>("expected");
+
+    auto row = [](const char *name, const char *price, const char *rate, const char *newRate, QStringList expected,
+                  bool paste = false) {
+        QTest::newRow(name) << QString::fromUtf8(price) << paste << QString::fromUtf8(rate)
+                            << QString::fromUtf8(newRate) << expected;
+    };
+    row("149 at 17", "149,00", "16,00", "17,00", {"20,55", "128,45", "150,28", "1,28", "0,86"});
+    row("149 at 18", "149,00", "16,00", "18,00", {"20,55", "128,45", "151,57", "2,57", "1,72"});
+    row("149 at 19", "149,00", "16,00", "19,00", {"20,55", "128,45", "152,85", "3,85", "2,59"});
+    row("149 at 20", "149,00", "16,00", "20,00", {"20,55", "128,45", "154,14", "5,14", "3,45"});
+    row("149 at 21", "149,00", "16,00", "21,00", {"20,55", "128,45", "155,42", "6,42", "4,31"});
+    row("149 at 22", "149,00", "16,00", "22,00", {"20,55", "128,45", "156,71", "7,71", "5,17"});
+    row("100 from 19 to 16", "100", "19", "16", {"15,97", "84,03", "97,48", "-2,52", "-2,52"});
+    row("19,99", "19,99", "16,00", "19,00", {"2,76", "17,23", "20,51", "0,52", "2,59"});
+    row("one million", "1000000", "16", "18", {"137931,03", "862068,97", "1017241,38", "17241,38", "1,72"});
+    row("negative price", "-50", "16", "18", {"-6,90", "-43,10", "-50,86", "-0,86", "1,72"});
+    row("zero rates", "149,00", "0", "0", {"0,00", "149,00", "149,00", "0,00", "0,00"});
+    row("new rate -100", "149,00", "16,00", "-100", {"20,55", "128,45", "0,00", "-149,00", "-100,00"});
+    row("empty price", "", "16,00", "18,00", {"0,00", "0,00", "0,00", "0,00", "0,00"});
+    row("minus zero", "-0", "16,00", "18,00", {"0,00", "-0,00", "-0,00", "0,00", "0,00"});
+    row("1,2,3", "1,2,3", "16,00", "18,00", {"0,00", "0,00", "0,00", "0,00", "0,00"});
+    row("1.234,56", "1.234,56", "16,00", "18,00", {"0,00", "0,00", "0,00", "0,00", "0,00"});
+    row("equal rates, 149", "149,00", "16,00", "16,00", {"20,55", "128,45", "149,00", "0,00", "0,00"});
+    row("equal rates, 1", "1,00", "16,00", "16,00", {"0,14", "0,86", "1,00", "-0,00", "-0,00"});
+    row("1e40 pasted", "1e40", "16", "18", {" 1,4E+0039", " 8,6E+0039", " 1,0E+0040", " 1,7E+0038", "1,72"}, true);
+}
+
+void tst_Haupt::workedExamples()
+{
+    QFETCH(QString, price);
+    QFETCH(bool, pastePrice);
+    QFETCH(QString, rate);
+    QFETCH(QString, newRate);
+    QFETCH(QStringList, expected);
+    showActive();
+    type(edit("NeuerMwstSatzEdit"), newRate);
+    type(edit("AktMwstSatzEdit"), rate);
+    if (pastePrice)
+        paste(edit("AktPreisEdit"), price);
+    else
+        type(edit("AktPreisEdit"), price);
+    QCOMPARE(edit("AktPreisEdit")->text(), price);
+    QCOMPARE(results(), expected);
+    QCOMPARE(m_errors, QStringList());
+}
+
+void tst_Haupt::typedCharacterByCharacter()
+{
+    showActive();
+    TNumEditQ *price = edit("AktPreisEdit");
+    type(price, QString());
+    const QStringList net{"0,86", "0,86", "1,03", "0,00", "0,00"};
+    const QString typed = QStringLiteral("1,2,3");
+    for (int i = 0; i < typed.size(); ++i) {
+        markResults();
+        QTest::keyClick(price, typed[i].toLatin1());
+        QCOMPARE(price->text(), typed.left(i + 1));
+        QCOMPARE(edit("NettoPreisEdit")->text(), net[i]);
+        QVERIFY(!results().contains(kSentinels[4])); // every result written again
+    }
+}
+
+void tst_Haupt::faults_data()
+{
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("newRate");
+    QTest::addColumn<QString>("lastInput");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString zeroDivide = QStringLiteral("Gleitkommadivision durch Null.");
+    const QString invalid = QStringLiteral("Ungültige Gleitkommaoperation.");
+    const QString overflow = QStringLiteral("Gleitkommaüberlauf.");
+    const QString digits310 = QStringLiteral("1") + QString(309, u'0');
+    QTest::newRow("rate -100") << "149,00" << "-100" << "18,00" << "AktMwstSatzEdit" << zeroDivide << kSentinels;
+    QTest::newRow("rate -100, price 0") << "0" << "-100" << "18,00" << "AktMwstSatzEdit" << invalid << kSentinels;
+    QTest::newRow("price of 310 digits") << digits310 << "16,00" << "18,00" << "AktPreisEdit" << overflow << kSentinels;
+    QTest::newRow("rate of 310 digits") << "149,00" << digits310 << "18,00" << "AktMwstSatzEdit" << overflow << kSentinels;
+    QTest::newRow("new rate of 310 digits") << "149,00" << "16,00" << digits310 << "NeuerMwstSatzEdit" << overflow
+                                            << kSentinels;
+    QTest::newRow("net beyond double") << "1E308" << "-99,99" << "18,00" << "AktMwstSatzEdit" << overflow << kSentinels;
+    // 1.5e308 / 100 × 128.45 is about 1.9e308, just beyond the largest double.
+    QTest::newRow("new price beyond double")
+        << "149,00" << "16,00" << "1,5E308" << "NeuerMwstSatzEdit" << overflow
+        << QStringList{"20,55", "128,45", kSentinels[2], kSentinels[3], kSentinels[4]};
+    QTest::newRow("infinite price") << "1E5200" << "16,00" << "18,00" << "AktPreisEdit" << invalid << kSentinels;
+}
+
+void tst_Haupt::faults()
+{
+    QFETCH(QString, price);
+    QFETCH(QString, rate);
+    QFETCH(QString, newRate);
+    QFETCH(QString, lastInput);
+    QFETCH(QString, error);
+    QFETCH(QStringList, expected);
+    showActive();
+    const QList<std::pair<const char *, QString>> inputs{
+        {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
+    for (const auto &[name, text] : inputs) {
+        if (lastInput != QLatin1String(name))
+            edit(name)->setText(text);
+    }
+    QCOMPARE(m_errors, QStringList());
+    markResults();
+    for (const auto &[name, text] : inputs) {
+        if (lastInput == QLatin1String(name))
+            paste(edit(name), text);
+    }
+    QCOMPARE(m_errors, QStringList{error});
+    QCOMPARE(results(), expected);
+
+    // The program goes on: the next change recalculates normally.
+    m_errors.clear();
+    edit("AktMwstSatzEdit")->setText(QStringLiteral("16,00"));
+    edit("NeuerMwstSatzEdit")->setText(QStringLiteral("18,00"));
+    type(edit("AktPreisEdit"), QStringLiteral("149"));
+    QCOMPARE(results(), kStartResults);
+    QCOMPARE(m_errors, QStringList());
+    QVERIFY(m_form->isVisible());
+}
+
+void tst_Haupt::rateMinus100TypedAfterMinus10()
+{
+    showActive();
+    TNumEditQ *rate = edit("AktMwstSatzEdit");
+    type(rate, QStringLiteral("-10"));
+    const QStringList minus10 = results();
+    QCOMPARE(minus10, (QStringList{"-16,56", "165,56", "195,36", "46,36", "31,11"}));
+    QCOMPARE(m_errors, QStringList());
+
+    QTest::keyClick(rate, '0');
+    QCOMPARE(rate->text(), QStringLiteral("-100"));
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Gleitkommadivision durch Null.")});
+    QCOMPARE(results(), minus10);
+
+    m_errors.clear();
+    markResults();
+    QTest::keyClick(rate, Qt::Key_Backspace);
+    QCOMPARE(results(), minus10);
+    QCOMPARE(m_errors, QStringList());
+}
+
+void tst_Haupt::quickRateButtons_data()
+{
+    QTest::addColumn<QString>("rateText");
+    QTest::addColumn<QString>("newPrice");
+    QTest::newRow("Button1") << "17,00" << "150,28";
+    QTest::newRow("Button3") << "19,00" << "152,85";
+    QTest::newRow("Button4") << "20,00" << "154,14";
+    QTest::newRow("Button5") << "21,00" << "155,42";
+    QTest::newRow("Button6") << "22,00" << "156,71";
+}
+
+void tst_Haupt::quickRateButtons()
+{
+    QFETCH(QString, rateText);
+    QFETCH(QString, newPrice);
+    showActive();
+    // A price typed in short form is rewritten when the button takes the focus.
+    type(edit("AktPreisEdit"), QStringLiteral("149"));
+    auto *button = child<QPushButton>(QTest::currentDataTag());
+    QCOMPARE(button->text(), rateText.left(2));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(edit("AktPreisEdit")->text(), QStringLiteral("149,00"));
+    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), rateText);
+    QCOMPARE(edit("NeuerPreisEdit")->text(), newPrice);
+}
+
+void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
+{
+    showActive();
+    markResults();
+    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
+    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
+    QCOMPARE(results(), kSentinels);
+    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(results(), (QStringList{"20,55", "128,45", "150,28", "1,28", "0,86"}));
+}
+
+void tst_Haupt::neuClearsPriceAndFocusesIt()
+{
+    showActive();
+    auto *neu = child<QPushButton>("LoeschBtn");
+    QCOMPARE(neu->text(), QStringLiteral("Neu"));
+    QTest::mouseClick(neu, Qt::LeftButton);
+    TNumEditQ *price = edit("AktPreisEdit");
+    QCOMPARE(price->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), price);
+    QCOMPARE(results(), QStringList(5, QStringLiteral("0,00")));
+
+    // "Neu" on an empty price changes nothing, so nothing is recalculated. (A
+    // mouse click would first take the focus from the price field, whose
+    // rewrite as 0,00 is a change of its own.)
+    markResults();
+    neu->click();
+    QCOMPARE(results(), kSentinels);
+    QCOMPARE(QApplication::focusWidget(), price);
+
+    QTest::keyClick(price, Qt::Key_Tab);
+    QCOMPARE(price->text(), QStringLiteral("0,00"));
+}
+
+void tst_Haupt::beendenClosesWindow_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Alt+B") << true;
+    QTest::newRow("mouse") << false;
+}
+
+void tst_Haupt::beendenClosesWindow()
+{
+    QFETCH(bool, byKey);
+    showActive();
+    QMenuBar *bar = m_form->menuBar();
+    QAction *beenden = child<QAction>("Beenden1");
+    if (byKey)
+        QTest::keyClick(m_form.get(), Qt::Key_B, Qt::AltModifier);
+    else
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(beenden).center());
+    QTRY_VERIFY(!m_form->isVisible());
+}
+
+void tst_Haupt::linkOpensAddressOnPress_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void tst_Haupt::linkOpensAddressOnPress()
+{
+    QFETCH(Qt::MouseButton, button);
+    showActive();
+    QWidget *link = child<QLabel>("Label19");
+    QTest::mousePress(m_form->windowHandle(), button, {}, inWindow(link, QPoint(10, 8)));
+    QCOMPARE(m_catcher.urls, QStringList{kAddress}); // on the press, before any release
+    QTest::mouseRelease(m_form->windowHandle(), button, {}, inWindow(link, QPoint(10, 8)));
+    QCOMPARE(m_catcher.urls.size(), 1);
+    QCOMPARE(m_dialogs, QStringList());
+    QCOMPARE(results(), kStartResults);
+}
+
+void tst_Haupt::quickPressesGiveOneRequestEach()
+{
+    showActive();
+    const QPoint at = inWindow(child<QLabel>("Label19"), QPoint(10, 8));
+    QTest::mouseDClick(m_form->windowHandle(), Qt::LeftButton, {}, at); // two presses, the second a double click
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(m_form->windowHandle(), Qt::RightButton, {}, at);
+    QCOMPARE(m_catcher.urls, QStringList(4, kAddress));
+    // Pressing beside the link opens nothing.
+    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label18"), QPoint(10, 8)));
+    QCOMPARE(m_catcher.urls.size(), 4);
+}
+
+void tst_Haupt::refusalShowsErrorDialog()
+{
+    showActive();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    // With no browser and no launcher to be found, the desktop refuses.
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    qputenv("PATH", "/nonexistent");
+    qunsetenv("BROWSER");
+    QTest::mousePress(m_form->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label19"), QPoint(10, 8)));
+    qputenv("PATH", path);
+    if (!browser.isNull())
+        qputenv("BROWSER", browser);
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("Fehler|Die Datei \"") + kAddress
+                                    + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
+                                                     "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
+    QCOMPARE(results(), kStartResults);
+    QCOMPARE(m_errors, QStringList());
+}
+
+QTEST_MAIN(tst_Haupt)
+#include "tst_haupt.moc"
