@@ -1,11 +1,60 @@
 #!/usr/bin/env bash
 # Sets up and builds Steuerlupe with its tests when needed, then runs the whole
-# suite: every test offscreen, the window tests once more under Xvfb.
+# suite in three steps, each in its own build directory:
+#   unit        every test offscreen, the window tests once more under Xvfb (build/)
+#   sanitizers  the same tests built with AddressSanitizer, UndefinedBehaviorSanitizer
+#               and LeakSanitizer, offscreen (build-asan/)
+#   fuzz        the libFuzzer targets of the number conversions, built with clang,
+#               a bounded run each (build-fuzz/)
+# Every step runs even when an earlier one failed; the last line counts the
+# steps, and the script exits non-zero when any of them failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="$root/build"
+jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$build" xvfb xauth
+"$root/scripts/setup.sh" "$root/build" xvfb xauth clang libclang-rt-14-dev
 
-cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+# Configures a build directory once; later runs only build what changed.
+configure() {
+  local dir=$1
+  shift
+  [ -f "$dir/CMakeCache.txt" ] || cmake -S "$root" -B "$dir" "$@"
+}
+
+unit() {
+  cd "$root/build" && ctest --output-on-failure -j"$jobs"
+}
+
+sanitizers() {
+  local dir="$root/build-asan"
+  configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEUERLUPE_SANITIZE=ON || return 1
+  cmake --build "$dir" -j"$jobs" || return 1
+  # The xcb runs repeat the offscreen tests under Xvfb; offscreen is enough here.
+  cd "$dir" && ctest --output-on-failure -j"$jobs" -LE xcb
+}
+
+fuzz() {
+  local dir="$root/build-fuzz"
+  # Warnings are the g++ build's gate; clang's own set must not stop the fuzzing.
+  configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+    -DSTEUERLUPE_FUZZ=ON -DSTEUERLUPE_SANITIZE=ON -DSTEUERLUPE_WERROR=OFF || return 1
+  cmake --build "$dir" -j"$jobs" --target fuzz_read fuzz_write || return 1
+  cd "$dir" && ctest --output-on-failure -j"$jobs" -L fuzz
+}
+
+passed=()
+failed=()
+for step in unit sanitizers fuzz; do
+  echo "== $step"
+  start=$SECONDS
+  if ( "$step" ); then
+    passed+=("$step")
+    echo "== $step passed in $((SECONDS - start)) s"
+  else
+    failed+=("$step")
+    echo "== $step FAILED after $((SECONDS - start)) s"
+  fi
+done
+
+echo "== test steps: ${#passed[@]} passed, ${#failed[@]} failed${failed[*]:+ (failed: ${failed[*]})}"
+((${#failed[@]} == 0))
