@@ -1,5 +1,6 @@
 #include "app/haupt.h"
 
+#include "app/info.h"
 #include "platform/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/MessageDialog.h"
@@ -261,6 +262,9 @@ void TForm1::Beenden1Click()
 
 void TForm1::Info1Click()
 {
+    // The result is of no interest: every way of closing the box is fine.
+    if (InfoBox)
+        InfoBox->exec();
 }
 
 void TForm1::AktPreisEditChange()

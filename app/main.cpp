@@ -1,4 +1,5 @@
 #include "app/haupt.h"
+#include "app/info.h"
 #include "platform/Application.h"
 #include "platform/Arith.h"
 #include "platform/Locale.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     ReadDecimalSeparator();
     Application app(argc, argv);
     TForm1 form1;
+    TInfoBox infoBox(&form1);
     form1.show();
     return app.exec();
 }

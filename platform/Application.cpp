@@ -2,7 +2,9 @@
 
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
+#include "platform/Locale.h"
 
+#include <QEvent>
 #include <QIcon>
 
 Application::Application(int &argc, char **argv)
@@ -13,6 +15,8 @@ Application::Application(int &argc, char **argv)
     // box falls back to the application name for its caption.
     setApplicationName(QStringLiteral("Steuerlupe"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    // Ties the windows to the installed desktop entry (Wayland app id, task bar icon).
+    setDesktopFileName(QStringLiteral("example.steuerlupe.Steuerlupe"));
     Help::setHandler([this](int topic) { HelpContext(topic); });
 }
 
@@ -26,6 +30,14 @@ bool Application::notify(QObject *receiver, QEvent *event)
     bool result = false;
     guarded([&] { result = QApplication::notify(receiver, event); });
     return result;
+}
+
+bool Application::event(QEvent *event)
+{
+    // The system announces changed regional settings to the application.
+    if (event->type() == QEvent::LocaleChange)
+        ReadDecimalSeparator();
+    return QApplication::event(event);
 }
 
 void Application::HelpContext(int context)

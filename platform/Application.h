@@ -23,4 +23,7 @@ public:
 
     // The running application object, or nullptr under a plain QApplication.
     static Application *instance();
+
+protected:
+    bool event(QEvent *event) override;
 };

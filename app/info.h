@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui_info.h"
+
+#include <QDialog>
+
+class QEvent;
+class QShowEvent;
+class TForm1;
+
+// The about box: the main window's title, the version, the maker's logo and
+// terms, a link to the maker's web site and an OK button. Made once, shown
+// modally and hidden again on close, so every show meets the same instance.
+class TInfoBox : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The box reads its title from `mainWindow` and opens the web site through
+    // it; it is also the box's parent, which owns it.
+    explicit TInfoBox(TForm1 *mainWindow);
+    ~TInfoBox() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void FormCreate();
+    void FormShow();
+    void Label1MouseDown();
+
+private:
+    void placeInMiddleOfScreen();
+
+    Ui::TInfoBox ui;
+    TForm1 *m_mainWindow;
+    bool m_placed = false;
+};
+
+// The about box of the run: the first TInfoBox created, while it lives.
+extern TInfoBox *InfoBox;
