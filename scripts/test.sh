@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip clang libclang-rt-14-dev
+"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip desktop-file-utils appstream clang libclang-rt-14-dev
 
 # Configures a build directory once; later runs only build what changed.
 configure() {
