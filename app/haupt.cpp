@@ -3,6 +3,7 @@
 #include "app/info.h"
 #include "platform/Arith.h"
 #include "platform/ErrorBox.h"
+#include "platform/FormLayout.h"
 #include "platform/MessageDialog.h"
 
 #include <QDesktopServices>
@@ -11,7 +12,6 @@
 #include <QLayout>
 #include <QPainter>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QShowEvent>
 #include <QStyleOption>
 #include <QUrl>
@@ -87,22 +87,6 @@ public:
     }
 };
 
-// Fonts in the window description give their height in pixels through the
-// dynamic property "fontPixelSize" (Designer stores only point sizes).
-void applyFontPixelSizes(QWidget *root)
-{
-    QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    widgets.prepend(root);
-    for (QWidget *widget : std::as_const(widgets)) {
-        const QVariant pixels = widget->property("fontPixelSize");
-        if (!pixels.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(pixels.toInt());
-        widget->setFont(font);
-    }
-}
-
 } // namespace
 
 QString MakerWebHost()
@@ -150,7 +134,7 @@ TForm1::~TForm1()
 
 void TForm1::applyWindowDescription()
 {
-    applyFontPixelSizes(this);
+    ApplyFontPixelSizes(this);
 
     auto *look = new ClassicLook(this);
     for (QWidget *widget : findChildren<QWidget *>()) {
@@ -171,23 +155,13 @@ void TForm1::applyWindowDescription()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
-void TForm1::placeInMiddleOfScreen()
-{
-    const QScreen *target = screen();
-    if (!target)
-        return;
-    QRect frame(QPoint(), frameGeometry().size());
-    frame.moveCenter(target->availableGeometry().center());
-    move(frame.topLeft());
-}
-
 void TForm1::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
-    placeInMiddleOfScreen();
+    PlaceInMiddleOfScreen(this);
     FormActivate();
 }
 

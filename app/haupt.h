@@ -50,7 +50,6 @@ private slots:
 
 private:
     void applyWindowDescription();
-    void placeInMiddleOfScreen();
 
     Ui::TForm1 ui;
     bool m_shown = false;

@@ -2,38 +2,19 @@
 
 #include "app/haupt.h"
 #include "platform/ErrorBox.h"
+#include "platform/FormLayout.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
 #include <QIcon>
-#include <QScreen>
 #include <QShowEvent>
 
-#include <algorithm>
 
 TInfoBox *InfoBox = nullptr;
 
 namespace {
 
 constexpr QSize kLogoSize{32, 32};
-
-// Fonts in the window description give their height in pixels through the
-// dynamic property "fontPixelSize" (Designer stores only point sizes). Pixel
-// sizes also keep the layout unscaled whatever the desktop's text size.
-void applyFontPixelSizes(QWidget *root)
-{
-    QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    widgets.prepend(root);
-    for (QWidget *widget : std::as_const(widgets)) {
-        const QVariant pixels = widget->property("fontPixelSize");
-        if (!pixels.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(pixels.toInt());
-        widget->setFont(font);
-    }
-}
 
 } // namespace
 
@@ -42,7 +23,7 @@ TInfoBox::TInfoBox(TForm1 *mainWindow)
     , m_mainWindow(mainWindow)
 {
     ui.setupUi(this);
-    applyFontPixelSizes(this);
+    ApplyFontPixelSizes(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFixedSize(570, 384);
@@ -85,26 +66,13 @@ void TInfoBox::showEvent(QShowEvent *event)
     // A spontaneous show is the window system's (a restore), not a new showing.
     if (event->spontaneous())
         return;
+    // Only the first showing is centred; later ones keep wherever the box
+    // was last, also after the user moved it.
     if (!m_placed) {
         m_placed = true;
-        placeInMiddleOfScreen();
+        PlaceInMiddleOfScreen(this);
     }
     guarded([this] { FormShow(); });
-}
-
-// Only the first showing is centred; the move marks the position as chosen, so
-// later showings keep wherever the box was last, also after the user moved it.
-void TInfoBox::placeInMiddleOfScreen()
-{
-    const QScreen *target = screen();
-    if (!target)
-        return;
-    const QRect area = target->availableGeometry();
-    const QSize outer = frameGeometry().size();
-    const QPoint frameTopLeft(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-                              area.top() + std::max(0, (area.height() - outer.height()) / 2));
-    // move() places the frame's top left corner.
-    move(frameTopLeft);
 }
 
 bool TInfoBox::eventFilter(QObject *watched, QEvent *event)

@@ -31,7 +31,6 @@ private slots:
     void Label1MouseDown();
 
 private:
-    void placeInMiddleOfScreen();
 
     Ui::TInfoBox ui;
     TForm1 *m_mainWindow;
