@@ -6,6 +6,7 @@
 #include "platform/FormLayout.h"
 #include "platform/MessageDialog.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFont>
@@ -98,10 +99,13 @@ void ShellOpen(const QString &document)
 {
     if (QDesktopServices::openUrl(QUrl::fromUserInput(document)))
         return;
+    // The refusal belongs to the window that asked, so that it shows above the
+    // about box (which stays on top) and the focus returns there afterwards.
+    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : Form1;
     MessageDialog::showError(QStringLiteral("Die Datei \"") + document
                                  + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
                                                   "(z.B. Internet Explorer) um dieses Dokument anzusehen."),
-                             Form1);
+                             owner);
 }
 
 TForm1::TForm1(QWidget *parent)

@@ -69,7 +69,7 @@ void TShadowLabel::setShadow(int shadow)
     repaint();
 }
 
-void TShadowLabel::setShadowColor(const QColor &color)
+void TShadowLabel::setShadowColor(TColor color)
 {
     if (color == m_shadowColor)
         return;
@@ -249,7 +249,7 @@ void TShadowLabel::paintEvent(QPaintEvent *)
 
     // Without Qt::TextDontClip each drawText is clipped to its own rectangle.
     if (m_shadow > 0) {
-        painter.setPen(m_shadowColor);
+        painter.setPen(ColorToRGB(m_shadowColor));
         painter.drawText(box.translated(m_shadow, m_shadow), flags, fit.text);
     }
     painter.setPen(palette().color(QPalette::Active, foregroundRole()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -17,7 +19,7 @@ class TShadowLabel : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(int Shadow READ Shadow WRITE setShadow)
-    Q_PROPERTY(QColor ShadowColor READ ShadowColor WRITE setShadowColor)
+    Q_PROPERTY(TColor ShadowColor READ ShadowColor WRITE setShadowColor)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
     Q_PROPERTY(TAlignment Alignment READ Alignment WRITE setAlignment)
@@ -48,8 +50,8 @@ public:
 
     int Shadow() const { return m_shadow; }
     void setShadow(int shadow);
-    QColor ShadowColor() const { return m_shadowColor; }
-    void setShadowColor(const QColor &color);
+    TColor ShadowColor() const { return m_shadowColor; }
+    void setShadowColor(TColor color);
 
     // When off, the label's box is filled with its background colour (the
     // active colour group's backgroundRole() colour) before the text is drawn.
@@ -99,7 +101,7 @@ private:
     void adjustBounds();
 
     int m_shadow = 1;
-    QColor m_shadowColor = Qt::black;
+    TColor m_shadowColor = clBlack;
     bool m_transparent = false;
     bool m_autoSize = true;
 };

@@ -205,7 +205,7 @@ void TButton::nextCheckState()
     if (!m_inPlainClick && hasOwnClick()) {
         // Qt's click() called directly: the button's own click still acts,
         // though Qt emits clicked after it.
-        Click();
+        guarded([this] { Click(); });
         return;
     }
     handOverModalResult();

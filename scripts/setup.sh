@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds Steuerlupe in Release. Quick when all is in place.
-# Usage: scripts/setup.sh [build-dir] [extra packages...]
+# Usage: scripts/setup.sh [--target T] [build-dir] [extra packages...]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+target=()
+if [ "${1:-}" = --target ]; then
+  target=(--target "$2")
+  shift 2
+fi
 build=${1:-"$root/build"}
 shift || true
 
-packages=(g++ make cmake qt6-base-dev libgl-dev fonts-liberation xdg-utils "$@")
+packages=(g++ make cmake qt6-base-dev fonts-liberation xdg-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -23,12 +28,11 @@ if ((${#missing[@]})); then
     command -v sudo >/dev/null || { echo "Run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
   fi
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" "${target[@]}"

@@ -19,7 +19,13 @@ private slots:
 
     void controlWordIsExtendedNearest()
     {
+        // Start from 53-bit precision, rounding toward zero, which the set-up must undo.
+        unsigned short other = 0x0e7f;
+        asm volatile("fldcw %0" : : "m"(other));
+        QCOMPARE(ArithmeticControlWord() & 0x0f00, 0x0e00);
+        InitArithmeticUnit();
         QCOMPARE(ArithmeticControlWord() & 0x0f00, 0x0300); // 64-bit precision, nearest
+        QCOMPARE(Arith::add(1, 0x1p-63L), 1 + 0x1p-63L); // a 64-bit significand is kept
     }
 
     void faults_data()

@@ -164,7 +164,7 @@ void tst_ShadLab::constructionDefaults()
 {
     TShadowLabel label;
     QCOMPARE(label.Shadow(), 1);
-    QCOMPARE(label.ShadowColor(), QColor(Qt::black));
+    QCOMPARE(label.ShadowColor(), clBlack);
     QCOMPARE(label.text(), QStringLiteral("ShadowLabel"));
     QVERIFY(label.AutoSize());
     QVERIFY(!label.Transparent());
@@ -419,7 +419,7 @@ void tst_ShadLab::shadow()
     const QColor grey(128, 128, 128);
     const QString caption = QStringLiteral("Schatten");
     auto label = makeLabel(caption, 15, QSize(120, 30));
-    label->setShadowColor(grey);
+    label->setShadowColor(ColorFromQColor(grey));
     label->setShadow(shadow);
 
     QImage expected = blank(label->size());
@@ -435,7 +435,7 @@ void tst_ShadLab::shadowPixelIsOffsetAndBeneath()
     const QColor grey(128, 128, 128);
     auto label = makeLabel(QStringLiteral("Il"), 30, QSize(80, 50));
     const QImage plain = renderOf(*label);
-    label->setShadowColor(grey);
+    label->setShadowColor(ColorFromQColor(grey));
     label->setShadow(2);
     const QImage shadowed = renderOf(*label);
 
@@ -462,7 +462,7 @@ void tst_ShadLab::shadowIsClippedToItsRectangle()
     label->setAutoSize(true);
     label->resize(60, label->height());
     label->setAlignment(TShadowLabel::taRightJustify);
-    label->setShadowColor(Qt::red);
+    label->setShadowColor(clRed);
     label->setShadow(3);
     const QImage painted = renderOf(*label);
 
@@ -484,7 +484,7 @@ void tst_ShadLab::disabledPaintsLikeEnabled()
     auto label = makeLabel(QStringLiteral("&Aus|geschaltet"), 15, QSize(120, 40));
     label->setTransparent(false);
     label->setShadow(2);
-    label->setShadowColor(Qt::red);
+    label->setShadowColor(clRed);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Active, QPalette::Window, Qt::yellow);
     palette.setColor(QPalette::Inactive, QPalette::Window, Qt::yellow);
@@ -587,8 +587,8 @@ void tst_ShadLab::noRepaintForUnchangedValue_data()
 
     QTest::newRow("Shadow unchanged") << QByteArray("Shadow") << QVariant(1) << 0;
     QTest::newRow("Shadow changed") << QByteArray("Shadow") << QVariant(3) << 1;
-    QTest::newRow("ShadowColor unchanged") << QByteArray("ShadowColor") << QVariant(QColor(Qt::black)) << 0;
-    QTest::newRow("ShadowColor changed") << QByteArray("ShadowColor") << QVariant(QColor(Qt::gray)) << 1;
+    QTest::newRow("ShadowColor unchanged") << QByteArray("ShadowColor") << QVariant::fromValue(clBlack) << 0;
+    QTest::newRow("ShadowColor changed") << QByteArray("ShadowColor") << QVariant::fromValue(clGray) << 1;
 }
 
 void tst_ShadLab::noRepaintForUnchangedValue()
@@ -625,7 +625,7 @@ void tst_ShadLab::propertiesSettableByName_data()
     QTest::newRow("wordWrap") << QByteArray("wordWrap") << QVariant(true) << QVariant(true);
     QTest::newRow("Transparent") << QByteArray("Transparent") << QVariant(true) << QVariant(true);
     QTest::newRow("Shadow") << QByteArray("Shadow") << QVariant(0) << QVariant(0);
-    QTest::newRow("ShadowColor") << QByteArray("ShadowColor") << QVariant(QColor(Qt::gray)) << QVariant(QColor(Qt::gray));
+    QTest::newRow("ShadowColor") << QByteArray("ShadowColor") << QVariant::fromValue(clGray) << QVariant::fromValue(clGray);
     QTest::newRow("Alignment by number") << QByteArray("Alignment") << QVariant(1) << QVariant(int(TShadowLabel::taRightJustify));
     QTest::newRow("Alignment by name") << QByteArray("Alignment") << QVariant("taCenter") << QVariant(int(TShadowLabel::taCenter));
     QTest::newRow("Layout by number") << QByteArray("Layout") << QVariant(1) << QVariant(int(TShadowLabel::tlCenter));
