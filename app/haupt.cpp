@@ -55,7 +55,8 @@ public:
             painter->save();
             painter->setPen(kWindowFrame);
             painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            // On half-pixel lines, so that the border is even at any scale factor.
+            painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
             painter->restore();
             return;
         default:

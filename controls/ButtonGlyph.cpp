@@ -1,7 +1,10 @@
 #include "controls/ButtonGlyph.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPaintEngine>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,6 +25,17 @@ void setPoints(QPainter &canvas, int points)
     QFont font = canvas.font();
     font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0))));
     canvas.setFont(font);
+}
+
+// The pixel density of what the painter draws on. The painter's own device
+// may be the widget while its paint goes into an image of another density
+// (QWidget::render, grab), so the paint engine's device decides.
+qreal devicePixelRatioOf(const QPainter &canvas)
+{
+    if (const QPaintEngine *engine = canvas.paintEngine())
+        if (const QPaintDevice *device = engine->paintDevice())
+            return device->devicePixelRatio();
+    return canvas.device() ? canvas.device()->devicePixelRatio() : 1.0;
 }
 
 } // namespace
@@ -79,23 +93,27 @@ void TButtonGlyph::ChangeNumGlyphs(int value)
     m_numGlyphs = value;
 }
 
-QImage TButtonGlyph::RenderStateImage(TGlyphState state, int width, int height, bool transparent) const
+QImage TButtonGlyph::RenderStateImage(TGlyphState state, int width, int height, bool transparent,
+                                      qreal ratio) const
 {
     const QImage &picture = m_glyphBitmap->Image();
     const int cellWidth = picture.width() / m_numGlyphs;
     const int cell = int(state) < m_numGlyphs ? int(state) : 0;
+    const int pixelWidth = std::max(1, qRound(width * ratio));
+    const int pixelHeight = std::max(1, qRound(height * ratio));
     // Nearest-pixel stretching keeps every colour exact, so the transparent
     // colour still matches after the cell was stretched.
     QImage image;
     if (cellWidth > 0) {
         image = picture.copy(cell * cellWidth, 0, cellWidth, picture.height())
                     .convertToFormat(QImage::Format_RGB32)
-                    .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                    .scaled(pixelWidth, pixelHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     } else {
         // A picture narrower than its cell count has nothing to show: a blank face.
-        image = QImage(width, height, QImage::Format_RGB32);
+        image = QImage(pixelWidth, pixelHeight, QImage::Format_RGB32);
         image.fill(ColorToRGB(clBtnFace));
     }
+    image.setDevicePixelRatio(ratio);
     if (state != gsExclusive && transparent) {
         const QRgb key = ColorToRGB(m_transparentColor).rgb() & 0xFFFFFF;
         const QRgb face = ColorToRGB(clBtnFace).rgb();
@@ -109,11 +127,12 @@ QImage TButtonGlyph::RenderStateImage(TGlyphState state, int width, int height, 
     return image;
 }
 
-int TButtonGlyph::BuildStateImage(TGlyphState state, int width, int height, bool transparent)
+int TButtonGlyph::BuildStateImage(TGlyphState state, int width, int height, bool transparent,
+                                  qreal devicePixelRatio)
 {
     if (state == gsDown && m_numGlyphs < 3)
         state = gsUp;
-    if (m_stateIndexes[state] != -1)
+    if (m_stateIndexes[state] != -1 && devicePixelRatio == m_imageRatio)
         return m_stateIndexes[state];
     if (m_glyphBitmap->Width() == 0 && m_glyphBitmap->Height() == 0)
         return -1;
@@ -122,14 +141,18 @@ int TButtonGlyph::BuildStateImage(TGlyphState state, int width, int height, bool
 
     // A new image always gets a list of its own size: when the held list has
     // another size (the button was made at one size and is painted at another),
-    // the state images are made again at the size asked for now.
-    if (m_glyphList && (m_glyphList->Width() != width || m_glyphList->Height() != height))
+    // the state images are made again at the size asked for now. So they are
+    // when the screen's pixel density changed: all images of a glyph share one.
+    if (m_glyphList
+        && (m_glyphList->Width() != width || m_glyphList->Height() != height || devicePixelRatio != m_imageRatio))
         DropStateImages();
-    if (!m_glyphList)
+    if (!m_glyphList) {
         m_glyphList = EnsureSharedGlyphCache().ListForSize(width, height);
+        m_imageRatio = devicePixelRatio;
+    }
 
     try {
-        const QImage image = RenderStateImage(state, width, height, transparent);
+        const QImage image = RenderStateImage(state, width, height, transparent, m_imageRatio);
         if (state == gsExclusive)
             m_stateIndexes[state] = m_glyphList->StoreMaskedImage(image, m_transparentColor);
         else
@@ -154,7 +177,7 @@ void TButtonGlyph::PaintGlyphImage(QPainter &canvas, int x, int y, int width, in
 {
     if (m_glyphBitmap->Width() == 0 || m_glyphBitmap->Height() == 0)
         return;
-    const int index = BuildStateImage(state, width, height, transparent);
+    const int index = BuildStateImage(state, width, height, transparent, devicePixelRatioOf(canvas));
     if (index == -1)
         return;
     if (state == gsExclusive)

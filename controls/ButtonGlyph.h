@@ -70,7 +70,11 @@ public:
     // The slot of state's image, rendered at width x height when there is none
     // yet; -1 for an empty glyph and for gsDisabled. Throws
     // EInvalidOperation("Ungültige Bildgröße") for a size below 1.
-    int BuildStateImage(TGlyphState state, int width, int height, bool transparent);
+    // The image has devicePixelRatio times as many pixels each way, so that it
+    // is drawn at a screen's full resolution; images made for another ratio
+    // are dropped and made again.
+    int BuildStateImage(TGlyphState state, int width, int height, bool transparent,
+                        qreal devicePixelRatio = 1.0);
     void PaintGlyphImage(QPainter &canvas, int x, int y, int width, int height, TGlyphState state,
                          bool transparent);
     // Paints caption centred in textBounds on one line, shadow pass first; the
@@ -86,11 +90,12 @@ public:
 
 private:
     void DrawCaptionPass(QPainter &canvas, const QString &caption, const QRect &r, bool fit);
-    QImage RenderStateImage(TGlyphState state, int width, int height, bool transparent) const;
+    QImage RenderStateImage(TGlyphState state, int width, int height, bool transparent, qreal ratio) const;
 
     std::unique_ptr<TBitmap> m_glyphBitmap;
     TGlyphList *m_glyphList = nullptr;
     std::array<int, 4> m_stateIndexes{-1, -1, -1, -1};
+    qreal m_imageRatio = 1.0; // the device pixel ratio the held images were made for
     TColor m_transparentColor = clOlive;
     int m_numGlyphs = 1;
     bool m_checked = false;

@@ -254,18 +254,22 @@ void TBitBtn2::paintButton()
     const bool down = isDown();
     const TGlyphState state = !isEnabled() ? gsDisabled : down ? gsDown : gsUp;
 
+    // Outlines run through the middle of their pixel row, so that on a screen
+    // of higher density they still fill whole pixels on every side alike.
+    const QRectF edge = QRectF(client).adjusted(0.5, 0.5, -0.5, -0.5);
+
     // The dark outline belongs to the pressed look only: released, the frame
     // covers the whole client area, and a rounded style frame would leave
     // corners of it showing.
     if (down && (m_activeLook || hasFocus())) {
         canvas.setPen(QPen(ColorToRGB(clWindowFrame), 1));
         canvas.setBrush(Qt::NoBrush);
-        canvas.drawRect(client.adjusted(0, 0, -1, -1));
+        canvas.drawRect(edge);
     }
     if (down) {
         canvas.setPen(QPen(ColorToRGB(clBtnShadow), 1));
         canvas.setBrush(ColorToRGB(m_faceColor));
-        canvas.drawRect(client.adjusted(1, 1, -2, -2));
+        canvas.drawRect(edge.adjusted(1, 1, -1, -1));
     } else {
         // The frame alone: focus and hover are shown by this button's own looks.
         QStyleOptionButton frame;
@@ -317,7 +321,9 @@ void TBitBtn2::showEvent(QShowEvent *e)
         return;
     m_handleMade = true;
     const TGlyphState state = isEnabled() ? gsUp : gsDisabled;
-    guarded([&] { m_glyphPainter->BuildStateImage(state, width() - 3, height() - 3, m_glyphTransparent); });
+    guarded([&] {
+        m_glyphPainter->BuildStateImage(state, width() - 3, height() - 3, m_glyphTransparent, devicePixelRatio());
+    });
 }
 
 void TBitBtn2::changeEvent(QEvent *e)

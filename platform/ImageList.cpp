@@ -1,5 +1,7 @@
 #include "platform/ImageList.h"
 
+#include <algorithm>
+
 namespace {
 
 const char *const invalidSize = "Ungültige Bildgröße";
@@ -31,21 +33,36 @@ const TImageList::Entry &TImageList::entry(int index) const
     return m_images[size_t(index)];
 }
 
+QSize TImageList::pixelSize(qreal ratio) const
+{
+    return QSize(std::max(1, qRound(m_width * ratio)), std::max(1, qRound(m_height * ratio)));
+}
+
+void TImageList::checkSize(const QImage &image) const
+{
+    const QSize needed = pixelSize(image.devicePixelRatio());
+    if (image.width() < needed.width() || image.height() < needed.height())
+        throw EInvalidOperation(invalidSize);
+}
+
 void TImageList::store(int index, const QImage &image, const QImage &transparentWhere)
 {
     if (index < 0 || index >= Count())
         throw EInvalidOperation(cannotReplace);
-    if (image.width() < m_width || image.height() < m_height)
-        throw EInvalidOperation(invalidSize);
+    checkSize(image);
+    const qreal ratio = image.devicePixelRatio();
+    const QSize size = pixelSize(ratio);
     Entry stored;
-    stored.pixels = image.copy(0, 0, m_width, m_height).convertToFormat(QImage::Format_RGB32);
+    stored.pixels = image.copy(QRect(QPoint(0, 0), size)).convertToFormat(QImage::Format_RGB32);
     if (stored.pixels.isNull())
         throw EInvalidOperation(cannotReplace);
+    stored.pixels.setDevicePixelRatio(ratio);
     if (!transparentWhere.isNull()) {
         stored.masked = stored.pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = 0; y < m_height; ++y) {
+        stored.masked.setDevicePixelRatio(ratio);
+        for (int y = 0; y < size.height(); ++y) {
             auto *line = reinterpret_cast<QRgb *>(stored.masked.scanLine(y));
-            for (int x = 0; x < m_width; ++x) {
+            for (int x = 0; x < size.width(); ++x) {
                 if (transparentWhere.pixelIndex(x, y) != 0)
                     line[x] = 0;
             }
@@ -58,12 +75,13 @@ void TImageList::Replace(int index, const QImage &image, const QImage &mask)
 {
     QImage transparentWhere;
     if (!mask.isNull()) {
-        if (mask.width() < m_width || mask.height() < m_height)
+        const QSize size = pixelSize(image.devicePixelRatio());
+        if (mask.width() < size.width() || mask.height() < size.height())
             throw EInvalidOperation(invalidSize);
-        transparentWhere = QImage(m_width, m_height, QImage::Format_Mono);
+        transparentWhere = QImage(size, QImage::Format_Mono);
         transparentWhere.fill(0);
-        for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
                 if ((mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
                     transparentWhere.setPixel(x, y, 1);
     }
@@ -72,13 +90,13 @@ void TImageList::Replace(int index, const QImage &image, const QImage &mask)
 
 void TImageList::ReplaceMasked(int index, const QImage &image, TColor maskColor)
 {
-    if (image.width() < m_width || image.height() < m_height)
-        throw EInvalidOperation(invalidSize);
+    checkSize(image);
+    const QSize size = pixelSize(image.devicePixelRatio());
     const QRgb key = ColorToRGB(maskColor).rgb() & 0xFFFFFF;
-    QImage transparentWhere(m_width, m_height, QImage::Format_Mono);
+    QImage transparentWhere(size, QImage::Format_Mono);
     transparentWhere.fill(0);
-    for (int y = 0; y < m_height; ++y)
-        for (int x = 0; x < m_width; ++x)
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFF) == key)
                 transparentWhere.setPixel(x, y, 1);
     store(index, image, transparentWhere);
@@ -90,30 +108,34 @@ void TImageList::Draw(QPainter &painter, int index, int x, int y, int dx, int dy
     const Entry &image = entry(index);
     const int width = (dx <= 0 || dx > m_width) ? m_width : dx;
     const int height = (dy <= 0 || dy > m_height) ? m_height : dy;
-    const QRect part(0, 0, width, height);
+    const QRect target(x, y, width, height);
+    // The same part in the image's own pixels, which may be more than drawn.
+    const qreal ratio = image.pixels.devicePixelRatio();
+    const QRect part(0, 0, std::min(image.pixels.width(), qRound(width * ratio)),
+                     std::min(image.pixels.height(), qRound(height * ratio)));
 
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (style != ildTransparent && !image.masked.isNull() && background != clNone)
-        painter.fillRect(QRect(x, y, width, height), ColorToRGB(background));
+        painter.fillRect(target, ColorToRGB(background));
 
     const QImage &source = image.masked.isNull() ? image.pixels : image.masked;
     if (style == ildBlend50 && blend != clNone) {
         // The mean of image and blend colour, pixel by pixel; masked pixels stay masked.
         const QRgb with = ColorToRGB(blend).rgb();
         QImage blended = source.copy(part).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int row = 0; row < height; ++row) {
+        for (int row = 0; row < blended.height(); ++row) {
             auto *line = reinterpret_cast<QRgb *>(blended.scanLine(row));
-            for (int col = 0; col < width; ++col) {
+            for (int col = 0; col < blended.width(); ++col) {
                 if (qAlpha(line[col]) == 0)
                     continue;
                 line[col] = qRgb((qRed(line[col]) + qRed(with)) / 2, (qGreen(line[col]) + qGreen(with)) / 2,
                                  (qBlue(line[col]) + qBlue(with)) / 2);
             }
         }
-        painter.drawImage(QPoint(x, y), blended);
+        painter.drawImage(QRectF(target), blended, QRectF(blended.rect()));
     } else {
-        painter.drawImage(QPoint(x, y), source, part);
+        painter.drawImage(QRectF(target), source, QRectF(part));
     }
     painter.restore();
 }
@@ -126,5 +148,6 @@ QImage TImageList::Image(int index) const
 bool TImageList::IsMasked(int index, int x, int y) const
 {
     const Entry &image = entry(index);
-    return !image.masked.isNull() && qAlpha(image.masked.pixel(x, y)) == 0;
+    const qreal ratio = image.pixels.devicePixelRatio();
+    return !image.masked.isNull() && qAlpha(image.masked.pixel(int(x * ratio), int(y * ratio))) == 0;
 }

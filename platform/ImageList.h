@@ -17,7 +17,9 @@ public:
 };
 
 // Equally sized images with one mask each, drawn normal, transparent or
-// blended half and half with a colour.
+// blended half and half with a colour. Width and Height are the images' size
+// as drawn; an image may carry more pixels than that (its devicePixelRatio),
+// so that it is drawn at a screen's full resolution.
 class TImageList
 {
 public:
@@ -41,10 +43,12 @@ public:
     // Appends a blank (black, opaque) image; returns its index.
     int Add();
     // Overwrites image index with the top-left Width() x Height() part of
-    // image. A null mask makes it opaque; otherwise the white pixels of mask are
-    // the transparent ones. An image narrower or lower than the list's images
-    // throws EInvalidOperation("Ungültige Bildgröße"); a bad index or an image
-    // that cannot be converted throws EInvalidOperation("Bild kann nicht ersetzt werden").
+    // image, measured in image's devicePixelRatio: at a ratio of 2 that part
+    // has twice as many pixels each way, and they are all kept. A null mask
+    // makes it opaque; otherwise the white pixels of mask (which has image's
+    // pixel size) are the transparent ones. An image narrower or lower than the
+    // list's images throws EInvalidOperation("Ungültige Bildgröße"); a bad index
+    // or an image that cannot be converted throws EInvalidOperation("Bild kann nicht ersetzt werden").
     void Replace(int index, const QImage &image, const QImage &mask = QImage());
     // As Replace, with a mask in which exactly the pixels of maskColor are transparent.
     void ReplaceMasked(int index, const QImage &image, TColor maskColor);
@@ -55,7 +59,8 @@ public:
     void Draw(QPainter &painter, int index, int x, int y, int dx, int dy, DrawStyle style,
               TColor background = clNone, TColor blend = clNone) const;
 
-    // Image index as stored (Format_RGB32) and its transparency: true where masked.
+    // Image index as stored (Format_RGB32, with its devicePixelRatio) and its
+    // transparency at (x, y) of the drawn size: true where masked.
     QImage Image(int index) const;
     bool IsMasked(int index, int x, int y) const;
 
@@ -65,6 +70,9 @@ private:
         QImage masked;   // Format_ARGB32_Premultiplied with alpha 0 where masked; null when opaque
     };
     const Entry &entry(int index) const;
+    // The list's image size in the pixels of an image with that ratio.
+    QSize pixelSize(qreal ratio) const;
+    void checkSize(const QImage &image) const;
     void store(int index, const QImage &image, const QImage &transparentWhere);
 
     int m_width;

@@ -16,6 +16,9 @@
 
 #include <memory>
 
+// Window-system waits are generous: a loaded machine can be slow to map and activate.
+constexpr int kWindowTimeout = 20000;
+
 Q_DECLARE_METATYPE(TBitBtnKind)
 
 namespace {
@@ -118,7 +121,7 @@ struct DialogFixture
         cancelButton->setCancel(true);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
     }
 
     void focus(QWidget *widget)
@@ -146,7 +149,7 @@ struct ShownButton
         button->setGeometry(10, 10, 100, 30);
         edit->setFocus();
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowTimeout));
         QVERIFY(!button->ActiveLook());
         flushPaints();
         paints.count = 0;
@@ -443,7 +446,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
 
         clickBy(source, button);
         QTRY_COMPARE(finished.count(), 1);
@@ -487,7 +490,7 @@ private slots:
         Help::setContext(button, buttonTopic);
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, kWindowTimeout));
 
         QTest::mouseClick(button, Qt::LeftButton);
         if (asked) {
@@ -573,7 +576,7 @@ private slots:
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
         edit->setFocus();
         if (byEsc)
             QTest::keyClick(edit, Qt::Key_Escape);
@@ -759,7 +762,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
         QWidget *focus = action.startsWith(u"edit") ? static_cast<QWidget *>(edit) : ok;
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
@@ -791,7 +794,7 @@ private slots:
         ok->setModalResult(mrOk);
         QTimer::singleShot(0, &dialog, [&] {
             dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog))
+            if (!QTest::qWaitForWindowActive(&dialog, kWindowTimeout))
                 return;
             ok->setFocus();
             QTest::keyClick(ok, Qt::Key_Return);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -19,7 +20,12 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
+
+// Window-system waits are generous: a loaded machine can be slow to map and activate.
+constexpr int kWindowTimeout = 20000;
 
 // Receives the addresses that the window hands to the desktop.
 class UrlCatcher : public QObject
@@ -60,6 +66,8 @@ private slots:
     void faults_data();
     void faults();
     void rateMinus100TypedAfterMinus10();
+    void pasteOfOneMegabyte_data();
+    void pasteOfOneMegabyte();
 
     void quickRateButtons_data();
     void quickRateButtons();
@@ -172,8 +180,8 @@ void tst_Haupt::showActive()
 {
     m_form->show();
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_VERIFY(m_form->isActiveWindow());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
 }
 
 QPoint tst_Haupt::inWindow(QWidget *widget, QPoint pos) const
@@ -207,17 +215,17 @@ void tst_Haupt::runModalDialog()
     QDialog dialog(m_form.get());
     bool wasActive = false;
     QTimer::singleShot(0, &dialog, [&] {
-        if (QTest::qWaitForWindowExposed(&dialog)) {
+        if (QTest::qWaitForWindowExposed(&dialog, kWindowTimeout)) {
             dialog.activateWindow();
-            wasActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; });
+            wasActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, kWindowTimeout);
         }
         dialog.accept();
     });
     dialog.exec();
     QVERIFY(wasActive);
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_VERIFY(m_form->isActiveWindow());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
 }
 
 void tst_Haupt::layout_data()
@@ -646,6 +654,105 @@ void tst_Haupt::rateMinus100TypedAfterMinus10()
     markResults();
     QTest::keyClick(rate, Qt::Key_Backspace);
     QCOMPARE(results(), minus10);
+    QCOMPARE(m_errors, QStringList());
+}
+
+void tst_Haupt::pasteOfOneMegabyte_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("payload");
+    QTest::addColumn<bool>("overflows");
+    QTest::addColumn<QStringList>("asZero"); // the results while the field reads as zero
+    QTest::addColumn<QString>("startText");
+
+    const qsizetype megabyte = 1 << 20;
+    QString digits;
+    digits.reserve(megabyte);
+    while (digits.size() < megabyte)
+        digits += QStringLiteral("1234567890");
+    digits.truncate(megabyte);
+    // Letters, blanks, digits and signs in the middle, and characters beyond
+    // Latin-1 and beyond the basic plane: not a number anywhere.
+    QString text;
+    text.reserve(megabyte);
+    while (text.size() < megabyte)
+        text += QStringLiteral("Preis 149,00 € inkl. Mwst. – Grüße aus Köln, 東京 🙂 ");
+    text.truncate(megabyte);
+
+    const QList<std::tuple<const char *, QStringList, const char *>> fields{
+        {"AktPreisEdit", {"0,00", "0,00", "0,00", "0,00", "0,00"}, "149,00"},
+        {"AktMwstSatzEdit", {"0,00", "149,00", "175,82", "26,82", "18,00"}, "16,00"},
+        {"NeuerMwstSatzEdit", {"20,55", "128,45", "128,45", "-20,55", "-13,79"}, "18,00"},
+    };
+    for (const auto &[field, asZero, startText] : fields) {
+        QTest::addRow("%s, digits", field) << QString::fromLatin1(field) << digits << true << asZero
+                                           << QString::fromLatin1(startText);
+        QTest::addRow("%s, text", field) << QString::fromLatin1(field) << text << false << asZero
+                                         << QString::fromLatin1(startText);
+    }
+}
+
+void tst_Haupt::pasteOfOneMegabyte()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, payload);
+    QFETCH(bool, overflows);
+    QFETCH(QStringList, asZero);
+    QFETCH(QString, startText);
+    const QStringList overflow{QStringLiteral("Gleitkommaüberlauf.")};
+    // Far above what a user would notice, so that a slow machine does not fail it.
+    constexpr double responsiveMs = 2000;
+    showActive();
+    TNumEditQ *input = edit(qPrintable(field));
+    QTest::mouseClick(input, Qt::LeftButton);
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(payload);
+    // The first large paste of a process pays once for setting up memory and
+    // text layout; that cost belongs to no field, so a spare field takes it.
+    static bool warmedUp = false;
+    if (!warmedUp) {
+        QLineEdit spare;
+        spare.paste();
+        warmedUp = !spare.text().isEmpty();
+    }
+    markResults();
+    m_errors.clear();
+
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    const double pasteMs = timer.nsecsElapsed() / 1e6;
+    // The field takes as much of the text as an edit field holds, in one change.
+    const QString shown = input->text();
+    QVERIFY2(shown == payload.left(std::min(payload.size(), qsizetype(input->maxLength()))),
+             qPrintable(QStringLiteral("%1 characters shown").arg(shown.size())));
+    QCOMPARE(m_errors, overflows ? overflow : QStringList());
+    QCOMPARE(results(), overflows ? kSentinels : asZero);
+
+    // Leaving the field rewrites it, or reports again that it cannot be read.
+    markResults();
+    timer.restart();
+    QTest::keyClick(input, Qt::Key_Tab);
+    const double leaveMs = timer.nsecsElapsed() / 1e6;
+    QVERIFY(QApplication::focusWidget() != input);
+    if (overflows) {
+        QCOMPARE(m_errors, overflow + overflow);
+        QCOMPARE(input->text(), shown);
+        QCOMPARE(results(), kSentinels);
+    } else {
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(input->text(), QStringLiteral("0,00"));
+        QCOMPARE(results(), asZero);
+    }
+    qInfo("%lld characters held; paste and recalculation %.1f ms, leaving the field %.1f ms",
+          qlonglong(shown.size()), pasteMs, leaveMs);
+    QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
+    QVERIFY2(leaveMs < responsiveMs, qPrintable(QString::number(leaveMs)));
+
+    // The program goes on: typing recalculates normally again.
+    m_errors.clear();
+    type(input, startText);
+    QCOMPARE(results(), kStartResults);
     QCOMPARE(m_errors, QStringList());
 }
 

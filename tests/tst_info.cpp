@@ -27,6 +27,9 @@
 #include <functional>
 #include <memory>
 
+// Window-system waits are generous: a loaded machine can be slow to map and activate.
+constexpr int kWindowTimeout = 20000;
+
 // Receives the addresses that the windows hand to the desktop.
 class UrlCatcher : public QObject
 {
@@ -174,9 +177,9 @@ int tst_Info::runModal(const std::function<void()> &whileShown)
 {
     bool ran = false;
     QTimer::singleShot(0, m_box, [&] {
-        if (QTest::qWaitForWindowExposed(m_box)) {
+        if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box))
+            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout))
                 whileShown();
         }
         ran = true;
@@ -192,17 +195,17 @@ int tst_Info::runModal(const std::function<void()> &whileShown)
 void tst_Info::openBox()
 {
     m_box->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_box));
+    QVERIFY(QTest::qWaitForWindowExposed(m_box, kWindowTimeout));
     m_box->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_box));
+    QVERIFY(QTest::qWaitForWindowActive(m_box, kWindowTimeout));
 }
 
 void tst_Info::showFormActive()
 {
     m_form->show();
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_VERIFY(m_form->isActiveWindow());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
 }
 
 void tst_Info::layout_data()
@@ -574,9 +577,9 @@ void tst_Info::infoMenuShowsBoxModally()
     bool modal = false;
     bool ran = false;
     QTimer::singleShot(0, m_box, [&] {
-        if (QTest::qWaitForWindowExposed(m_box)) {
+        if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box)) {
+            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout)) {
                 modal = QApplication::activeModalWidget() == m_box;
                 title = child<TShadowLabel>("TitelLabel")->text();
                 QWindow *main = m_form->windowHandle();
@@ -629,9 +632,9 @@ void tst_Info::focusAfterInfoBox()
         formChild<TNumEditQ>(kResultNames[i])->setText(kSentinels[i]);
 
     QTimer::singleShot(0, m_box, [&] {
-        if (QTest::qWaitForWindowExposed(m_box)) {
+        if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box))
+            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout))
                 QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape);
         }
         if (m_box->isVisible())
@@ -641,8 +644,8 @@ void tst_Info::focusAfterInfoBox()
     QCOMPARE(m_box->result(), int(mrOk));
     // Without a window manager the main window is activated by hand.
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_VERIFY(m_form->isActiveWindow());
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
+    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
 
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);

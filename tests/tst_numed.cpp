@@ -15,6 +15,9 @@
 #include <limits>
 #include <memory>
 
+// Window-system waits are generous: a loaded machine can be slow to map and activate.
+constexpr int kWindowTimeout = 20000;
+
 Q_DECLARE_METATYPE(Extended)
 
 namespace {
@@ -44,7 +47,7 @@ struct TwoFields
         second->setNkst(2);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, kWindowTimeout));
         first->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(first->hasFocus());
     }
@@ -344,10 +347,10 @@ private slots:
         QWidget other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(QTest::qWaitForWindowActive(&other, kWindowTimeout));
         QCOMPARE(w.first->text(), QStringLiteral("7"));
         w.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        QVERIFY(QTest::qWaitForWindowActive(&w.window, kWindowTimeout));
         QVERIFY(w.first->hasFocus());
         QCOMPARE(w.first->text(), QStringLiteral("7"));
     }
