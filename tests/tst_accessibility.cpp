@@ -5,6 +5,8 @@
 #include "platform/Color.h"
 #include "platform/Locale.h"
 
+#include "WindowTestSupport.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -15,8 +17,6 @@
 
 #include <memory>
 
-// Window-system waits are generous: a loaded machine can be slow to map and activate.
-constexpr int kWindowTimeout = 20000;
 
 // What a screen reader learns about the controls of both windows, and how the
 // painted controls look on a screen with two device pixels per pixel.

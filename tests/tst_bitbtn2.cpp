@@ -3,6 +3,8 @@
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 
+#include "WindowTestSupport.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -16,8 +18,6 @@
 
 #include <memory>
 
-// Window-system waits are generous: a loaded machine can be slow to map and activate.
-constexpr int kWindowTimeout = 20000;
 
 Q_DECLARE_METATYPE(TBitBtnKind)
 

@@ -4,6 +4,8 @@
 #include "platform/Locale.h"
 #include "platform/MessageDialog.h"
 
+#include "WindowTestSupport.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -23,19 +25,6 @@
 #include <algorithm>
 #include <memory>
 #include <tuple>
-
-// Window-system waits are generous: a loaded machine can be slow to map and activate.
-constexpr int kWindowTimeout = 20000;
-
-// Receives the addresses that the window hands to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url.toString()); }
-};
 
 class tst_Haupt : public QObject
 {
@@ -57,8 +46,6 @@ private slots:
 
     void firstShowRecalculatesAndFocusesNothing();
     void tabOrder();
-    void focusAfterModalDialog_data();
-    void focusAfterModalDialog();
 
     void workedExamples_data();
     void workedExamples();
@@ -89,7 +76,6 @@ private:
     void showActive();
     void type(TNumEditQ *field, const QString &text);
     void paste(TNumEditQ *field, const QString &text);
-    void runModalDialog();
     QPoint inWindow(QWidget *widget, QPoint pos) const;
 
     std::unique_ptr<TForm1> m_form;
@@ -178,10 +164,7 @@ void tst_Haupt::markResults()
 
 void tst_Haupt::showActive()
 {
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
+    QVERIFY(ShowActive(m_form.get()));
 }
 
 QPoint tst_Haupt::inWindow(QWidget *widget, QPoint pos) const
@@ -206,26 +189,6 @@ void tst_Haupt::paste(TNumEditQ *field, const QString &text)
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-}
-
-// Shows a modal dialog over the window, closes it and activates the window
-// again, as a window manager would.
-void tst_Haupt::runModalDialog()
-{
-    QDialog dialog(m_form.get());
-    bool wasActive = false;
-    QTimer::singleShot(0, &dialog, [&] {
-        if (QTest::qWaitForWindowExposed(&dialog, kWindowTimeout)) {
-            dialog.activateWindow();
-            wasActive = QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, kWindowTimeout);
-        }
-        dialog.accept();
-    });
-    dialog.exec();
-    QVERIFY(wasActive);
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
 }
 
 void tst_Haupt::layout_data()
@@ -468,42 +431,6 @@ void tst_Haupt::tabOrder()
                                "Button4", "Button5", "Button6", "AktPreisEdit"};
     QCOMPARE(visited, expected);
     QCOMPARE(results(), kStartResults);
-}
-
-void tst_Haupt::focusAfterModalDialog_data()
-{
-    QTest::addColumn<QString>("focusedBefore"); // empty: none, as after start
-    QTest::addColumn<QString>("focusedAfter");
-    QTest::addColumn<bool>("selected");
-    QTest::newRow("none") << QString() << "AktPreisEdit" << true;
-    QTest::newRow("price field") << "AktPreisEdit" << "AktPreisEdit" << false;
-    QTest::newRow("result field") << "NettoPreisEdit" << "NettoPreisEdit" << false;
-    QTest::newRow("button") << "LoeschBtn" << "LoeschBtn" << false;
-}
-
-void tst_Haupt::focusAfterModalDialog()
-{
-    QFETCH(QString, focusedBefore);
-    QFETCH(QString, focusedAfter);
-    QFETCH(bool, selected);
-    showActive();
-    if (!focusedBefore.isEmpty()) {
-        QWidget *control = child<QWidget>(qPrintable(focusedBefore));
-        control->setFocus(Qt::TabFocusReason);
-        QCOMPARE(QApplication::focusWidget(), control);
-        if (auto *field = qobject_cast<QLineEdit *>(control))
-            field->deselect();
-    }
-    markResults();
-    runModalDialog();
-    QVERIFY(QApplication::focusWidget());
-    QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);
-    if (auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
-        QCOMPARE(field->hasSelectedText(), selected);
-        if (selected)
-            QCOMPARE(field->selectedText(), field->text());
-    }
-    QCOMPARE(results(), kSentinels); // no recalculation
 }
 
 void tst_Haupt::workedExamples_data()

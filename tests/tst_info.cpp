@@ -7,6 +7,8 @@
 #include "platform/Locale.h"
 #include "platform/MessageDialog.h"
 
+#include "WindowTestSupport.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -26,19 +28,6 @@
 
 #include <functional>
 #include <memory>
-
-// Window-system waits are generous: a loaded machine can be slow to map and activate.
-constexpr int kWindowTimeout = 20000;
-
-// Receives the addresses that the windows hand to the desktop.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url.toString()); }
-};
 
 class tst_Info : public QObject
 {
@@ -202,10 +191,7 @@ void tst_Info::openBox()
 
 void tst_Info::showFormActive()
 {
-    m_form->show();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
+    QVERIFY(ShowActive(m_form.get()));
 }
 
 void tst_Info::layout_data()

@@ -2,6 +2,8 @@
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 
+#include "WindowTestSupport.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -15,8 +17,6 @@
 #include <limits>
 #include <memory>
 
-// Window-system waits are generous: a loaded machine can be slow to map and activate.
-constexpr int kWindowTimeout = 20000;
 
 Q_DECLARE_METATYPE(Extended)
 
