@@ -141,8 +141,8 @@ int TButtonGlyph::BuildStateImage(TGlyphState state, int width, int height, bool
 
     // A new image always gets a list of its own size: when the held list has
     // another size (the button was made at one size and is painted at another),
-    // the state images are made again at the size asked for now. So they are
-    // when the screen's pixel density changed: all images of a glyph share one.
+    // or its images were made for another pixel density, all state images are
+    // made again for what is asked now. A glyph's images share size and density.
     if (m_glyphList
         && (m_glyphList->Width() != width || m_glyphList->Height() != height || devicePixelRatio != m_imageRatio))
         DropStateImages();
