@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -11,4 +12,18 @@ bool ShowActive(QWidget *window)
     if (!QTest::qWaitForWindowActive(window, kWindowTimeout))
         return false;
     return QTest::qWaitFor([window] { return window->isActiveWindow(); }, kWindowTimeout);
+}
+
+QStringList ResultTexts(const QWidget *mainWindow)
+{
+    QStringList texts;
+    for (const char *name : kResultNames)
+        texts.append(Child<QLineEdit>(mainWindow, name)->text());
+    return texts;
+}
+
+void MarkResults(QWidget *mainWindow)
+{
+    for (int i = 0; i < 5; ++i)
+        Child<QLineEdit>(mainWindow, kResultNames[i])->setText(kSentinels[i]);
 }

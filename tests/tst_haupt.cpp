@@ -86,10 +86,7 @@ private:
 
 namespace {
 
-const char *const kResultNames[] = {"AktMwstEdit", "NettoPreisEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
-                                    "PreisIncProzEdit"};
 const QStringList kStartResults{"20,55", "128,45", "151,57", "2,57", "1,72"};
-const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
 const QString kAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
 
 QColor pixelAt(QWidget *widget, QPoint pos)
@@ -135,10 +132,7 @@ void tst_Haupt::cleanup()
 template<typename T>
 T *tst_Haupt::child(const char *name) const
 {
-    T *found = m_form->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return Child<T>(m_form.get(), name);
 }
 
 TNumEditQ *tst_Haupt::edit(const char *name) const
@@ -148,18 +142,12 @@ TNumEditQ *tst_Haupt::edit(const char *name) const
 
 QStringList tst_Haupt::results() const
 {
-    QStringList texts;
-    for (const char *name : kResultNames)
-        texts.append(edit(name)->text());
-    return texts;
+    return ResultTexts(m_form.get());
 }
 
-// Puts texts into the result fields that no recalculation writes, so a test
-// sees which results a recalculation (or a part of one) has written.
 void tst_Haupt::markResults()
 {
-    for (int i = 0; i < 5; ++i)
-        edit(kResultNames[i])->setText(kSentinels[i]);
+    MarkResults(m_form.get());
 }
 
 void tst_Haupt::showActive()

@@ -81,9 +81,6 @@ namespace {
 const QString kAddress = QStringLiteral("http://") + MakerWebHost() + QStringLiteral("/?srcid=steuerlupe");
 const QString kVersion = QStringLiteral("Version 1.0.2005.07.27");
 const QColor kFormColour(236, 233, 216);
-const char *const kResultNames[] = {"AktMwstEdit", "NettoPreisEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
-                                    "PreisIncProzEdit"};
-const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
 
 int countColour(const QImage &image, const QRect &area, const QColor &colour)
 {
@@ -136,27 +133,18 @@ void tst_Info::cleanup()
 template<typename T>
 T *tst_Info::child(const char *name) const
 {
-    T *found = m_box->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return Child<T>(m_box.data(), name);
 }
 
 template<typename T>
 T *tst_Info::formChild(const char *name) const
 {
-    T *found = m_form->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return Child<T>(m_form.get(), name);
 }
 
 QStringList tst_Info::results() const
 {
-    QStringList texts;
-    for (const char *name : kResultNames)
-        texts.append(formChild<TNumEditQ>(name)->text());
-    return texts;
+    return ResultTexts(m_form.get());
 }
 
 // Shows the box modally, as "&Info" does, runs `whileShown` once the box is
@@ -614,8 +602,7 @@ void tst_Info::focusAfterInfoBox()
         if (auto *field = qobject_cast<QLineEdit *>(control))
             field->deselect();
     }
-    for (int i = 0; i < 5; ++i)
-        formChild<TNumEditQ>(kResultNames[i])->setText(kSentinels[i]);
+    MarkResults(m_form.get());
 
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
