@@ -306,14 +306,24 @@ bool TNumEditQ::IsAllowedChar(QChar ch)
 
 namespace {
 
-// Typed text keeps only the characters of a number; control characters pass.
+// The filter judges printable characters only. Keys whose text is a control
+// character (Backspace "\b", Tab, Return "\r", Escape, and Delete "\x7f" as
+// real keyboards send it) are editing keys and go to the edit unchanged.
+bool refused(char32_t c)
+{
+    if (QChar::category(c) == QChar::Other_Control)
+        return false;
+    return c > 0xFFFF || !TNumEditQ::IsAllowedChar(QChar(char16_t(c)));
+}
+
+// Typed text keeps only the characters of a number and the control characters.
 QString allowedPart(const QString &typed)
 {
     QString kept;
     kept.reserve(typed.size());
-    for (QChar c : typed) {
-        if (TNumEditQ::IsAllowedChar(c))
-            kept.append(c);
+    for (char32_t c : typed.toUcs4()) {
+        if (!refused(c))
+            kept.append(QChar::fromUcs4(c));
     }
     return kept;
 }

@@ -311,6 +311,58 @@ private slots:
         QCOMPARE(w.first->text(), QStringLiteral("123-4,5."));
     }
 
+    // Editing keys with the texts that real keyboards send (xkb, X11 and
+    // Wayland alike); QTest's own key clicks give some of them no text at all.
+    void editingKeysWithDeviceTexts_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor"); // -1: the whole text selected
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("focusMoves");
+        const Qt::KeyboardModifiers none;
+        QTest::newRow("Delete") << Qt::Key_Delete << none << "\x7f" << 0 << "2,5" << "" << false;
+        QTest::newRow("Delete on a selection") << Qt::Key_Delete << none << "\x7f" << -1 << "" << "" << false;
+        QTest::newRow("Shift+Delete cuts") << Qt::Key_Delete << Qt::KeyboardModifiers(Qt::ShiftModifier) << "\x7f"
+                                           << -1 << "" << "12,5" << false;
+        QTest::newRow("Backspace") << Qt::Key_Backspace << none << "\b" << 4 << "12," << "" << false;
+        QTest::newRow("Return") << Qt::Key_Return << none << "\r" << 4 << "12,5" << "" << false;
+        QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "\r" << 4
+                                      << "12,5" << "" << false;
+        QTest::newRow("Escape") << Qt::Key_Escape << none << "\x1b" << 4 << "12,5" << "" << false;
+        QTest::newRow("Tab") << Qt::Key_Tab << none << "\t" << 4 << "12,50" << "" << true;
+        QTest::newRow("Ctrl+X as X11 sends it") << Qt::Key_X << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x18"
+                                                << -1 << "" << "12,5" << false;
+        QTest::newRow("a typed letter stays out") << Qt::Key_A << none << "a" << 4 << "12,5" << "" << false;
+        QTest::newRow("a typed emoji stays out") << Qt::Key_unknown << none << QString::fromUtf8("\U0001F600") << 4
+                                                 << "12,5" << "" << false;
+    }
+
+    void editingKeysWithDeviceTexts()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, after);
+        QFETCH(QString, clipboard);
+        QFETCH(bool, focusMoves);
+        TwoFields w;
+        w.first->setText(QStringLiteral("12,5"));
+        if (cursor < 0)
+            w.first->selectAll();
+        else
+            w.first->setCursorPosition(cursor);
+        QGuiApplication::clipboard()->setText(QString());
+        QTest::sendKeyEvent(QTest::Press, w.first, key, text, modifiers);
+        QTest::sendKeyEvent(QTest::Release, w.first, key, text, modifiers);
+        QCOMPARE(w.first->text(), after);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QCOMPARE(w.second->hasFocus(), focusMoves);
+    }
+
     void pasteIsNotFiltered()
     {
         TwoFields w;
