@@ -2,16 +2,17 @@
 
 #include "app/info.h"
 #include "platform/Arith.h"
+#include "platform/DesktopOpener.h"
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageDialog.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFont>
 #include <QLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QShowEvent>
 #include <QStyleOption>
@@ -98,15 +99,15 @@ QString MakerWebHost()
 
 void ShellOpen(const QString &document)
 {
-    if (QDesktopServices::openUrl(QUrl::fromUserInput(document)))
-        return;
     // The refusal belongs to the window that asked, so that it shows above the
     // about box (which stays on top) and the focus returns there afterwards.
-    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : Form1;
-    MessageDialog::showError(QStringLiteral("Die Datei \"") + document
-                                 + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
-                                                  "(z.B. Internet Explorer) um dieses Dokument anzusehen."),
-                             owner);
+    QPointer<QWidget> asking = QApplication::activeWindow() ? QApplication::activeWindow() : Form1;
+    DesktopOpener::open(QUrl::fromUserInput(document), [document, asking] {
+        MessageDialog::showError(QStringLiteral("Die Datei \"") + document
+                                     + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
+                                                      "(z.B. Internet Explorer) um dieses Dokument anzusehen."),
+                                 asking ? asking.data() : Form1);
+    });
 }
 
 TForm1::TForm1(QWidget *parent)

@@ -9,7 +9,8 @@
 QString MakerWebHost();
 
 // Hands a document or web address to the desktop's default handler and
-// returns at once; tells the user in an error dialog when nothing can open it.
+// returns at once; tells the user in an error dialog when nothing can open it
+// (the desktop's answer may come a moment later, from the event loop).
 void ShellOpen(const QString &document);
 
 // The main window: three inputs, five results recalculated on every change,

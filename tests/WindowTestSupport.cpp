@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -26,4 +27,61 @@ void MarkResults(QWidget *mainWindow)
 {
     for (int i = 0; i < 5; ++i)
         Child<QLineEdit>(mainWindow, kResultNames[i])->setText(kSentinels[i]);
+}
+
+FakeOpener::FakeOpener(int exitCode, int delayMs, bool installed)
+{
+    for (const char *name : {"PATH", "BROWSER", "DEFAULT_BROWSER"})
+        m_saved.append({name, qgetenv(name)});
+    const QByteArray path = qgetenv("PATH");
+    if (!installed) {
+        qputenv("PATH", m_dir.path().toLocal8Bit());
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        return;
+    }
+    const QString log = m_dir.filePath(QStringLiteral("launches"));
+    QFile script(m_dir.filePath(QStringLiteral("xdg-open")));
+    if (!script.open(QIODevice::WriteOnly))
+        qFatal("cannot write the fake opener");
+    QString body = QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(log);
+    if (delayMs > 0)
+        body += QStringLiteral("/bin/sleep %1\n").arg(delayMs / 1000.0);
+    body += QStringLiteral("printf 'ended\\n' >> '%1.ended'\n").arg(log);
+    body += exitCode < 0 ? QStringLiteral("kill -%1 $$\n").arg(-exitCode) : QStringLiteral("exit %1\n").arg(exitCode);
+    script.write(body.toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", m_dir.path().toLocal8Bit() + ':' + path);
+}
+
+FakeOpener::~FakeOpener()
+{
+    for (const auto &[name, value] : std::as_const(m_saved)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+}
+
+namespace {
+
+QStringList linesOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList FakeOpener::launches() const
+{
+    return linesOf(m_dir.filePath(QStringLiteral("launches")));
+}
+
+int FakeOpener::ended() const
+{
+    return int(linesOf(m_dir.filePath(QStringLiteral("launches.ended"))).size());
 }

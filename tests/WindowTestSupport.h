@@ -2,8 +2,11 @@
 
 #include <QObject>
 #include <QWidget>
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QStringList>
-#include <QUrl>
+#include <QTemporaryDir>
 
 // Window-system waits are generous: a loaded machine can be slow to map and activate.
 inline constexpr int kWindowTimeout = 20000;
@@ -34,13 +37,25 @@ inline const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
 QStringList ResultTexts(const QWidget *mainWindow);
 void MarkResults(QWidget *mainWindow);
 
-// Receives the addresses that the windows hand to the desktop
-// (QDesktopServices::setUrlHandler(scheme, catcher, "open")).
-class UrlCatcher : public QObject
+// A stand-in for the desktop's opener while it lives: an "xdg-open" first on
+// PATH that notes each address it is given and then ends with `exitCode` (a
+// negative one: killed by that signal), after `delayMs` when that is not 0. With `installed` false there is no
+// opener and no browser to be found at all (PATH holds only an empty folder,
+// BROWSER and DEFAULT_BROWSER are unset). The environment is restored on destruction.
+class FakeOpener
 {
-    Q_OBJECT
 public:
-    QStringList urls;
-public slots:
-    void open(const QUrl &url) { urls.append(url.toString()); }
+    explicit FakeOpener(int exitCode = 0, int delayMs = 0, bool installed = true);
+    ~FakeOpener();
+    FakeOpener(const FakeOpener &) = delete;
+    FakeOpener &operator=(const FakeOpener &) = delete;
+
+    // The addresses it was started with, one per start, oldest first.
+    QStringList launches() const;
+    // The starts that have ended.
+    int ended() const;
+
+private:
+    QTemporaryDir m_dir;
+    QList<QPair<const char *, QByteArray>> m_saved; // variable, value (null: unset)
 };

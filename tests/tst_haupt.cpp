@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFontInfo>
@@ -66,6 +65,7 @@ private slots:
     void linkOpensAddressOnPress_data();
     void linkOpensAddressOnPress();
     void quickPressesGiveOneRequestEach();
+    void refusalShowsErrorDialog_data();
     void refusalShowsErrorDialog();
 
 private:
@@ -81,7 +81,6 @@ private:
     std::unique_ptr<TForm1> m_form;
     QStringList m_errors;
     QStringList m_dialogs;
-    UrlCatcher m_catcher;
 };
 
 namespace {
@@ -118,15 +117,12 @@ void tst_Haupt::init()
 {
     m_errors.clear();
     m_dialogs.clear();
-    m_catcher.urls.clear();
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_catcher, "open");
     m_form = std::make_unique<TForm1>();
 }
 
 void tst_Haupt::cleanup()
 {
     m_form.reset();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
 
 template<typename T>
@@ -764,11 +760,13 @@ void tst_Haupt::linkOpensAddressOnPress()
 {
     QFETCH(Qt::MouseButton, button);
     showActive();
+    FakeOpener opener;
     QWidget *link = child<QLabel>("Label19");
     QTest::mousePress(m_form->windowHandle(), button, {}, inWindow(link, QPoint(10, 8)));
-    QCOMPARE(m_catcher.urls, QStringList{kAddress}); // on the press, before any release
+    QTRY_COMPARE(opener.launches(), QStringList{kAddress}); // on the press, before any release
     QTest::mouseRelease(m_form->windowHandle(), button, {}, inWindow(link, QPoint(10, 8)));
-    QCOMPARE(m_catcher.urls.size(), 1);
+    QTRY_COMPARE(opener.ended(), 1);
+    QCOMPARE(opener.launches().size(), 1);
     QCOMPARE(m_dialogs, QStringList());
     QCOMPARE(results(), kStartResults);
 }
@@ -776,32 +774,39 @@ void tst_Haupt::linkOpensAddressOnPress()
 void tst_Haupt::quickPressesGiveOneRequestEach()
 {
     showActive();
+    FakeOpener opener;
     const QPoint at = inWindow(child<QLabel>("Label19"), QPoint(10, 8));
     QTest::mouseDClick(m_form->windowHandle(), Qt::LeftButton, {}, at); // two presses, the second a double click
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseClick(m_form->windowHandle(), Qt::RightButton, {}, at);
-    QCOMPARE(m_catcher.urls, QStringList(4, kAddress));
+    QTRY_COMPARE(opener.ended(), 4);
+    QCOMPARE(opener.launches(), QStringList(4, kAddress));
     // Pressing beside the link opens nothing.
     QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label18"), QPoint(10, 8)));
-    QCOMPARE(m_catcher.urls.size(), 4);
+    QTest::qWait(300);
+    QCOMPARE(opener.launches().size(), 4);
+    QCOMPARE(m_dialogs, QStringList());
+}
+
+void tst_Haupt::refusalShowsErrorDialog_data()
+{
+    QTest::addColumn<bool>("openerInstalled");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no method available") << true << 3;
+    QTest::newRow("action failed") << true << 4;
+    QTest::newRow("no opener and no browser") << false << 0;
 }
 
 void tst_Haupt::refusalShowsErrorDialog()
 {
+    QFETCH(bool, openerInstalled);
+    QFETCH(int, exitCode);
     showActive();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    // With no browser and no launcher to be found, the desktop refuses.
-    const QByteArray path = qgetenv("PATH");
-    const QByteArray browser = qgetenv("BROWSER");
-    qputenv("PATH", "/nonexistent");
-    qunsetenv("BROWSER");
+    FakeOpener opener(exitCode, 0, openerInstalled);
     QTest::mousePress(m_form->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label19"), QPoint(10, 8)));
-    qputenv("PATH", path);
-    if (!browser.isNull())
-        qputenv("BROWSER", browser);
-    QCOMPARE(m_dialogs, QStringList{QStringLiteral("Fehler|Die Datei \"") + kAddress
-                                    + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
-                                                     "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
+    QTRY_COMPARE(m_dialogs, QStringList{QStringLiteral("Fehler|Die Datei \"") + kAddress
+                                        + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
+                                                         "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
     QCOMPARE(results(), kStartResults);
     QCOMPARE(m_errors, QStringList());
 }

@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
@@ -56,6 +55,7 @@ private slots:
     void linkOpensWebSiteOnAnyPress_data();
     void linkOpensWebSiteOnAnyPress();
     void quickPressesOnLinkGiveOneRequestEach();
+    void refusalFromTheLinkKeepsTheBoxOpen();
 
     void infoMenuShowsBoxModally();
     void focusAfterInfoBox_data();
@@ -73,7 +73,6 @@ private:
     QPointer<TInfoBox> m_box; // owned by m_form
     QStringList m_errors;
     QStringList m_dialogs;
-    UrlCatcher m_catcher;
 };
 
 namespace {
@@ -113,8 +112,6 @@ void tst_Info::init()
 {
     m_errors.clear();
     m_dialogs.clear();
-    m_catcher.urls.clear();
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_catcher, "open");
     m_form = std::make_unique<TForm1>();
     m_box = new TInfoBox(m_form.get());
 }
@@ -126,7 +123,6 @@ void tst_Info::cleanup()
     m_form.reset();
     QVERIFY(m_box.isNull()); // the main window owns the box
     QCOMPARE(InfoBox, nullptr);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(m_errors, QStringList());
 }
 
@@ -516,11 +512,13 @@ void tst_Info::linkOpensWebSiteOnAnyPress()
 {
     QFETCH(Qt::MouseButton, button);
     openBox();
+    FakeOpener opener;
     const QPoint at = inWindow(child<QLabel>("Label1"), QPoint(10, 8));
     QTest::mousePress(m_box->windowHandle(), button, {}, at);
-    QCOMPARE(m_catcher.urls, QStringList{kAddress}); // on the press, before any release
+    QTRY_COMPARE(opener.launches(), QStringList{kAddress}); // on the press, before any release
     QTest::mouseRelease(m_box->windowHandle(), button, {}, at);
-    QCOMPARE(m_catcher.urls.size(), 1);
+    QTRY_COMPARE(opener.ended(), 1);
+    QCOMPARE(opener.launches().size(), 1);
     QVERIFY(m_box->isVisible());
     QCOMPARE(m_dialogs, QStringList());
 }
@@ -528,22 +526,39 @@ void tst_Info::linkOpensWebSiteOnAnyPress()
 void tst_Info::quickPressesOnLinkGiveOneRequestEach()
 {
     openBox();
+    FakeOpener opener;
     QWindow *window = m_box->windowHandle();
     const QPoint at = inWindow(child<QLabel>("Label1"), QPoint(10, 8));
     QTest::mouseDClick(window, Qt::LeftButton, {}, at); // two presses, the second a double click
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
     QTest::mouseClick(window, Qt::RightButton, {}, at);
-    QCOMPARE(m_catcher.urls, QStringList(4, kAddress));
+    QTRY_COMPARE(opener.ended(), 4);
+    QCOMPARE(opener.launches(), QStringList(4, kAddress));
     // Beside the link, on its panel, nothing opens.
     QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(child<QFrame>("AMPan"), QPoint(300, 10)));
-    QCOMPARE(m_catcher.urls.size(), 4);
+    QTest::qWait(300);
+    QCOMPARE(opener.launches().size(), 4);
     QVERIFY(m_box->isVisible());
+}
+
+// A refusal is reported while the box stays open and unchanged.
+void tst_Info::refusalFromTheLinkKeepsTheBoxOpen()
+{
+    openBox();
+    FakeOpener refusing(3);
+    const QString title = child<TShadowLabel>("TitelLabel")->text();
+    QTest::mousePress(m_box->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label1"), QPoint(10, 8)));
+    QTRY_COMPARE(m_dialogs.size(), 1);
+    QVERIFY(m_dialogs.first().startsWith(QStringLiteral("Fehler|Die Datei \"") + kAddress + u'"'));
+    QVERIFY(m_box->isVisible());
+    QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), title);
 }
 
 // "&Info" shows the box modally: while it is up, the main window takes no
 // input, and the box shows the main window's title.
 void tst_Info::infoMenuShowsBoxModally()
 {
+    FakeOpener opener;
     showFormActive();
     auto *price = formChild<TNumEditQ>("AktPreisEdit");
     const QString priceText = price->text();
@@ -573,7 +588,8 @@ void tst_Info::infoMenuShowsBoxModally()
     QCOMPARE(m_box->result(), int(mrOk));
     QCOMPARE(title, m_form->windowTitle());
     QCOMPARE(price->text(), priceText); // "Neu" was not pressed
-    QCOMPARE(m_catcher.urls, QStringList()); // nor the main window's link
+    QTest::qWait(300);
+    QCOMPARE(opener.launches(), QStringList()); // nor the main window's link
 }
 
 void tst_Info::focusAfterInfoBox_data()
