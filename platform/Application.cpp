@@ -6,6 +6,10 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -18,6 +22,7 @@ Application::Application(int &argc, char **argv)
     // Ties the windows to the installed desktop entry (Wayland app id, task bar icon).
     setDesktopFileName(QStringLiteral("example.steuerlupe.Steuerlupe"));
     Help::setHandler([this](int topic) { HelpContext(topic); });
+    useQtTranslation(QLocale::system());
 }
 
 Application::~Application()
@@ -38,6 +43,23 @@ bool Application::event(QEvent *event)
     if (event->type() == QEvent::LocaleChange)
         ReadDecimalSeparator();
     return QApplication::event(event);
+}
+
+bool Application::useQtTranslation(const QLocale &locale)
+{
+    if (m_qtTranslation) {
+        removeTranslator(m_qtTranslation);
+        delete m_qtTranslation;
+        m_qtTranslation = nullptr;
+    }
+    auto translation = std::make_unique<QTranslator>();
+    if (!translation->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    translation->setParent(this);
+    m_qtTranslation = translation.release();
+    installTranslator(m_qtTranslation);
+    return true;
 }
 
 void Application::HelpContext(int context)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+
+class QTranslator;
 
 // The application object: carries the title "Steuerlupe" and the application
 // icon, and is the last safety net for a fault that escaped an event handler.
@@ -24,6 +27,15 @@ public:
     // The running application object, or nullptr under a plain QApplication.
     static Application *instance();
 
+    // Qt's own texts (the edit fields' context menus, standard buttons) in the
+    // language of `locale`, where Qt has a translation for it; English
+    // otherwise. The program's own texts are German whatever the locale.
+    // The constructor uses the system locale. Returns whether a translation was found.
+    bool useQtTranslation(const QLocale &locale);
+
 protected:
     bool event(QEvent *event) override;
+
+private:
+    QTranslator *m_qtTranslation = nullptr;
 };

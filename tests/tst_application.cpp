@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "controls/NumEd.h"
 #include "platform/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -59,6 +61,8 @@ private slots:
     void applicationIcon();
     void errorDialog_data();
     void errorDialog();
+    void qtTextsFollowTheLocale_data();
+    void qtTextsFollowTheLocale();
 
 private:
     RecordingApplication *app() const { return static_cast<RecordingApplication *>(Application::instance()); }
@@ -186,6 +190,45 @@ void tst_Application::errorDialog()
     QVERIFY(seen.modal);
     QVERIFY2(seen.offCentre.manhattanLength() <= 2,
              qPrintable(QString("off centre by %1, %2").arg(seen.offCentre.x()).arg(seen.offCentre.y())));
+}
+
+void tst_Application::qtTextsFollowTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("translated");
+    QTest::addColumn<QStringList>("menu");
+    QTest::addColumn<QString>("copyShortcut");
+    const QStringList german{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
+                             "Einf&ügen",   "Löschen",           "Alles auswählen"};
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << true << german << "Strg+C";
+    QTest::newRow("Austrian German") << QLocale(QLocale::German, QLocale::Austria) << true << german << "Strg+C";
+    QTest::newRow("no translation for C")
+        << QLocale::c() << false << QStringList{"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}
+        << "Ctrl+C";
+}
+
+// The number fields' context menu speaks the user's language.
+void tst_Application::qtTextsFollowTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, translated);
+    QFETCH(QStringList, menu);
+    QFETCH(QString, copyShortcut);
+    QCOMPARE(app()->useQtTranslation(locale), translated);
+    TNumEditQ field;
+    const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
+    QStringList texts;
+    QStringList shortcuts;
+    for (const QAction *action : contextMenu->actions()) {
+        if (action->isSeparator())
+            continue;
+        // An entry reads "text<Tab>shortcut"; which shortcut a platform names for Redo varies.
+        texts.append(action->text().section(u'\t', 0, 0));
+        shortcuts.append(action->text().section(u'\t', 1));
+    }
+    app()->useQtTranslation(QLocale::system());
+    QCOMPARE(texts, menu);
+    QCOMPARE(shortcuts.value(3), copyShortcut);
 }
 
 int main(int argc, char *argv[])
