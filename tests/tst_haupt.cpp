@@ -59,6 +59,8 @@ private slots:
     void quickRateButtons();
     void quickRateButtonShowingItsRateDoesNotRecalculate();
     void neuClearsPriceAndFocusesIt();
+    void enterClicksTheFocusedButton_data();
+    void enterClicksTheFocusedButton();
     void beendenClosesWindow_data();
     void beendenClosesWindow();
 
@@ -199,7 +201,7 @@ void tst_Haupt::layout_data()
     text("Label1", "GroupBox1", 24, 32);
     number("AktPreisEdit", "GroupBox1", 184, 27);
     text("Label4", "GroupBox1", 288, 32);
-    row("LoeschBtn", "QPushButton", "GroupBox1", 440, 27, 64, 25);
+    row("LoeschBtn", "TButton", "GroupBox1", 440, 27, 64, 25);
     text("Label2", "GroupBox1", 24, 64);
     number("AktMwstSatzEdit", "GroupBox1", 184, 59);
     text("Label5", "GroupBox1", 288, 64);
@@ -216,7 +218,7 @@ void tst_Haupt::layout_data()
     text("Label11", "GroupBox3", 288, 32);
     for (int i = 0; i < 6; ++i) {
         const QByteArray name = "Button" + QByteArray::number(i + 1);
-        row(name.constData(), "QPushButton", "GroupBox3", 312 + 32 * i, 27, 32, 25);
+        row(name.constData(), "TButton", "GroupBox3", 312 + 32 * i, 27, 32, 25);
     }
     row("Bevel1", "QFrame", "GroupBox3", 24, 64, 481, 9);
     text("Label12", "GroupBox3", 24, 80);
@@ -726,6 +728,49 @@ void tst_Haupt::neuClearsPriceAndFocusesIt()
 
     QTest::keyClick(price, Qt::Key_Tab);
     QCOMPARE(price->text(), QStringLiteral("0,00"));
+}
+
+void tst_Haupt::enterClicksTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("newRate");
+    QTest::addColumn<QString>("focusAfter");
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    QTest::newRow("Return on 19") << "Button3" << Qt::Key_Return << none << "149,00" << "19,00" << "Button3";
+    QTest::newRow("keypad Enter on 22") << "Button6" << Qt::Key_Enter << keypad << "149,00" << "22,00" << "Button6";
+    QTest::newRow("Return on Neu") << "LoeschBtn" << Qt::Key_Return << none << "" << "18,00" << "AktPreisEdit";
+    QTest::newRow("Ctrl+Return clicks nothing")
+        << "Button1" << Qt::Key_Return << Qt::KeyboardModifiers(Qt::ControlModifier) << "149,00" << "18,00"
+        << "Button1";
+    // A number field's Enter stays as it is: there is no default button here.
+    QTest::newRow("Return in the new rate") << "NeuerMwstSatzEdit" << Qt::Key_Return << none << "149,00" << "18,00"
+                                            << "NeuerMwstSatzEdit";
+}
+
+// Enter (Return or the keypad's Enter, with the text "\r" real keyboards
+// send) clicks the focused push button, as Space does.
+void tst_Haupt::enterClicksTheFocusedButton()
+{
+    QFETCH(QString, focused);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, price);
+    QFETCH(QString, newRate);
+    QFETCH(QString, focusAfter);
+    showActive();
+    QWidget *control = child<QWidget>(qPrintable(focused));
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    QTest::sendKeyEvent(QTest::Press, control, key, QStringLiteral("\r"), modifiers);
+    QTest::sendKeyEvent(QTest::Release, control, key, QStringLiteral("\r"), modifiers);
+    QCOMPARE(edit("AktPreisEdit")->text(), price);
+    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), newRate);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(qPrintable(focusAfter)));
+    QCOMPARE(m_errors, QStringList());
 }
 
 void tst_Haupt::beendenClosesWindow_data()
