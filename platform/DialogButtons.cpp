@@ -239,8 +239,17 @@ void TButton::handOverModalResult()
     auto *dialog = qobject_cast<QDialog *>(window());
     if (!dialog)
         return;
-    if (dialog->isVisible())
-        dialog->done(m_modalResult);
-    else
-        dialog->setResult(m_modalResult);
+    // The dialog's result is set first; the click handlers then run while the
+    // dialog is still shown (one may set the result back to mrNone to keep it
+    // open), and the dialog ends last. A connection made now is served after
+    // every handler connected before the click.
+    dialog->setResult(m_modalResult);
+    disconnect(m_endDialog);
+    m_endDialog = connect(
+        this, &QAbstractButton::clicked, dialog,
+        [dialog] {
+            if (dialog->isVisible() && dialog->result() != mrNone)
+                dialog->done(dialog->result());
+        },
+        Qt::SingleShotConnection);
 }

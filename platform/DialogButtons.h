@@ -23,7 +23,9 @@ inline constexpr TModalResult mrAll = 8;
 // A push button with the roles a dialog gives its buttons: Enter clicks the
 // active button (the focused button, or the Default one while a control that
 // is not a push button has the focus), Esc clicks the Cancel button, and a
-// click hands ModalResult to the dialog, which ends with it. The button puts a
+// click sets the dialog's result to ModalResult, runs the click handlers while
+// the dialog is still shown, and then ends the dialog with its result, unless
+// a handler set it back to mrNone. The button puts a
 // key filter on its window for Enter, Esc and the close box; closing a dialog
 // (close box, close(), Esc without a Cancel button) ends it with mrCancel.
 // Qt's own default-button juggling is switched off (autoDefault false): Default
@@ -52,8 +54,9 @@ public:
     bool isActive() const { return m_active; }
 
     // The click, which every source leads to (mouse, Space, mnemonic, Enter,
-    // Esc). The plain click hands ModalResult to the dialog (a result other
-    // than mrNone ends it) and then emits clicked. A disabled button ignores it.
+    // Esc). The plain click sets the dialog's result to ModalResult, emits
+    // clicked, and then ends the dialog with its result when that is not
+    // mrNone. A disabled button ignores it.
     virtual void Click();
 
 protected:
@@ -82,6 +85,7 @@ private:
     bool m_active = false;
     bool m_inPlainClick = false;
     QMetaObject::Connection m_focusConnection;
+    QMetaObject::Connection m_endDialog;
 };
 
 namespace DialogButtons {

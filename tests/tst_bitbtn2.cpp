@@ -156,7 +156,7 @@ struct ShownButton
     }
 };
 
-enum class Source { Mouse, Space, Enter, Mnemonic, ClickCall, BaseClickCall };
+enum class Source { Mouse, Space, Enter, Escape, Mnemonic, ClickCall, BaseClickCall };
 
 } // namespace
 
@@ -183,6 +183,10 @@ private:
         case Source::Enter:
             button->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(button, Qt::Key_Return);
+            break;
+        case Source::Escape: // the button must be a Cancel button
+            button->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(button, Qt::Key_Escape);
             break;
         case Source::Mnemonic:
             QTest::keyClick(button->window(), Qt::Key_Z, Qt::AltModifier);
@@ -782,6 +786,62 @@ private slots:
         QCOMPARE(dialog.result(), mrOk);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(clicks.count(), 1);
+    }
+
+    void clickSetsResultThenRunsHandlerThenEndsDialog_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<bool>("handlerKeepsOpen");
+        for (const auto &[name, source] : {std::pair{"mouse", Source::Mouse}, std::pair{"enter", Source::Enter},
+                                           std::pair{"escape", Source::Escape}, std::pair{"space", Source::Space}}) {
+            QTest::addRow("%s", name) << source << false;
+            QTest::addRow("%s, handler keeps it open", name) << source << true;
+        }
+    }
+
+    // The dialog's result is set before the handlers run, they see the dialog
+    // still shown, and one that sets the result back to mrNone keeps it open.
+    void clickSetsResultThenRunsHandlerThenEndsDialog()
+    {
+        QFETCH(Source, source);
+        QFETCH(bool, handlerKeepsOpen);
+        QDialog dialog;
+        dialog.resize(200, 100);
+        auto *ok = new TBitBtn2(&dialog);
+        ok->setGeometry(10, 50, 75, 25);
+        ok->setText(QStringLiteral("OK"));
+        ok->setDefault(true);
+        ok->setCancel(true);
+        ok->setModalResult(mrOk);
+        bool seenVisible = false;
+        int seenResult = -1;
+        connect(ok, &QAbstractButton::clicked, &dialog, [&] {
+            seenVisible = dialog.isVisible();
+            seenResult = dialog.result();
+            if (handlerKeepsOpen)
+                dialog.setResult(mrNone);
+        });
+        QSignalSpy finished(&dialog, &QDialog::finished);
+        dialog.open();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+
+        clickBy(source, ok);
+        QVERIFY(seenVisible);
+        QCOMPARE(seenResult, mrOk);
+        QCOMPARE(dialog.isVisible(), handlerKeepsOpen);
+        QCOMPARE(finished.count(), handlerKeepsOpen ? 0 : 1);
+        QCOMPARE(dialog.result(), handlerKeepsOpen ? mrNone : mrOk);
+
+        // Kept open, the next click ends it as usual.
+        if (handlerKeepsOpen) {
+            handlerKeepsOpen = false;
+            clickBy(source, ok);
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(finished.count(), 1);
+            QCOMPARE(dialog.result(), mrOk);
+        }
+        QCOMPARE(failures, QStringList());
     }
 
     void okButtonEndsExecWithOk()
