@@ -105,6 +105,17 @@ void TBitBtn2::setGlyph(const TBitmap *glyph)
     update();
 }
 
+QPixmap TBitBtn2::GlyphPicture() const
+{
+    return QPixmap::fromImage(Glyph()->Image());
+}
+
+void TBitBtn2::setGlyph(const QPixmap &picture)
+{
+    const TBitmap glyph(picture.toImage());
+    setGlyph(&glyph);
+}
+
 void TBitBtn2::setMargin(int margin)
 {
     if (margin == m_glyphMargin || margin < -1)

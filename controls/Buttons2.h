@@ -6,6 +6,7 @@
 #include "platform/Color.h"
 #include "platform/DialogButtons.h"
 
+#include <QPixmap>
 #include <QString>
 #include <QtGlobal>
 
@@ -36,6 +37,8 @@ class TBitBtn2 : public TButton
     Q_OBJECT
     Q_PROPERTY(QString Caption READ text WRITE setText)
     Q_PROPERTY(TBitBtnKind Kind READ Kind WRITE setKind)
+    // A window description gives the picture as a pixmap (a resource path or a file).
+    Q_PROPERTY(QPixmap Glyph READ GlyphPicture WRITE setGlyph)
     Q_PROPERTY(int Margin READ Margin WRITE setMargin)
     Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE setNumGlyphs)
     Q_PROPERTY(TButtonStyle Style READ Style WRITE setStyle)
@@ -60,6 +63,9 @@ public:
     // and leaves Kind alone; setGlyph takes a copy and counts as a new glyph.
     TBitmap *Glyph() const;
     void setGlyph(const TBitmap *glyph);
+    // The same picture as a pixmap, for window descriptions.
+    QPixmap GlyphPicture() const;
+    void setGlyph(const QPixmap &picture);
 
     int Margin() const { return m_glyphMargin; }
     void setMargin(int margin);

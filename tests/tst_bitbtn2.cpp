@@ -4,6 +4,7 @@
 #include "platform/Help.h"
 
 #include "WindowTestSupport.h"
+#include "ui_glyphbutton.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -295,6 +296,35 @@ private slots:
             QCOMPARE(button.text(), caption);
             QCOMPARE(button.Kind(), kind);
         }
+    }
+
+    // A window description can give a button its picture; it is assigned
+    // through the Glyph property like any other glyph.
+    void glyphFromWindowDescription()
+    {
+        QDialog dialog;
+        Ui::GlyphDialog ui;
+        ui.setupUi(&dialog);
+        TBitBtn2 *button = ui.YesBtn;
+        QCOMPARE(button->Glyph()->Image(), KindGlyph(bkYes)->Image());
+        QCOMPARE(button->NumGlyphs(), 2);
+        QCOMPARE(button->property("Glyph").value<QPixmap>().toImage().convertToFormat(QImage::Format_RGB32),
+                 KindGlyph(bkYes)->Image());
+        QCOMPARE(button->Kind(), bkCustom);
+        QVERIFY(button->Transparent());
+        // Painted: the check mark's green shows, the olive background is
+        // the face colour (the description sets Transparent as well).
+        const QImage face = button->grab().toImage();
+        int green = 0;
+        int olive = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) {
+                green += face.pixel(x, y) == rgb(clGreen);
+                olive += face.pixel(x, y) == rgb(clOlive);
+            }
+        }
+        QCOMPARE_GT(green, 10);
+        QCOMPARE(olive, 0);
     }
 
     void customKindKeepsWhatTheKindSet()
