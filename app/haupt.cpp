@@ -130,6 +130,7 @@ TForm1::TForm1(QWidget *parent)
     connect(ui.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(ui.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     ui.Label19->installEventFilter(this);
+    CentreAtFirstShow(this);
 }
 
 TForm1::~TForm1()
@@ -167,7 +168,6 @@ void TForm1::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    PlaceInMiddleOfScreen(this);
     FormActivate();
 }
 

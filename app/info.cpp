@@ -32,6 +32,10 @@ TInfoBox::TInfoBox(TForm1 *mainWindow)
     ui.Label1->adjustSize();
     ui.Label1->installEventFilter(this);
 
+    // Only the first showing is centred; later ones keep wherever the box
+    // was last, also after the user moved it.
+    CentreAtFirstShow(this);
+
     if (!InfoBox)
         InfoBox = this;
     FormCreate();
@@ -66,12 +70,6 @@ void TInfoBox::showEvent(QShowEvent *event)
     // A spontaneous show is the window system's (a restore), not a new showing.
     if (event->spontaneous())
         return;
-    // Only the first showing is centred; later ones keep wherever the box
-    // was last, also after the user moved it.
-    if (!m_placed) {
-        m_placed = true;
-        PlaceInMiddleOfScreen(this);
-    }
     guarded([this] { FormShow(); });
 }
 

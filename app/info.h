@@ -34,7 +34,6 @@ private:
 
     Ui::TInfoBox ui;
     TForm1 *m_mainWindow;
-    bool m_placed = false;
 };
 
 // The about box of the run: the first TInfoBox created, while it lives.

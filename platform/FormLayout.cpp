@@ -1,10 +1,14 @@
 #include "platform/FormLayout.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QList>
+#include <QMargins>
+#include <QPointer>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -22,14 +26,101 @@ void ApplyFontPixelSizes(QWidget *root)
     }
 }
 
-void PlaceInMiddleOfScreen(QWidget *window)
+namespace {
+
+// Where the outer top-left corner goes for a window of `outer` size: the
+// middle of the area, never beyond its top or left edge.
+QPoint middleOf(const QRect &area, const QSize &outer)
 {
-    const QScreen *target = window->screen();
-    if (!target)
+    return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
+            area.top() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
+// Places a window once more when its frame becomes known, then goes. A
+// window manager sets the frame when it takes the window over, before the
+// user can move it: until then there is no title bar to drag.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QWidget *window, QWindow *handle) : QObject(window), m_handle(handle), m_margins(handle->frameMargins())
+    {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The frame is set before the reparented window is exposed; moves
+        // and resizes are where a frame shows otherwise.
+        if (watched == m_handle
+            && (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+            placeWhenFrameIsKnown();
+        return false;
+    }
+
+private:
+    void placeWhenFrameIsKnown()
+    {
+        // Until the window is mapped, the margins can come out of a half-made
+        // geometry (negative ones); only a real frame counts.
+        const QMargins margins = m_handle->frameMargins();
+        if (margins == m_margins || margins.left() < 0 || margins.top() < 0 || margins.right() < 0
+            || margins.bottom() < 0)
+            return;
+        m_handle->removeEventFilter(this);
+        if (const QScreen *screen = m_handle->screen()) {
+            // The client area is placed from the frame as the window knows it
+            // now; the widget's own idea of its frame follows only with its
+            // next move.
+            const QPoint outer = middleOf(screen->availableGeometry(), m_handle->frameGeometry().size());
+            auto *window = static_cast<QWidget *>(parent());
+            window->setGeometry(QRect(outer + QPoint(margins.left(), margins.top()), window->size()));
+        }
+        deleteLater();
+    }
+
+    QPointer<QWindow> m_handle;
+    QMargins m_margins;
+};
+
+// Centres a window at its first showing, then goes.
+class FirstShowCentring : public QObject
+{
+public:
+    explicit FirstShowCentring(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Show) {
+            m_window->removeEventFilter(this);
+            CentreOnScreen(m_window);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
         return;
-    const QRect area = target->availableGeometry();
-    const QSize outer = window->frameGeometry().size();
-    // move() places the frame's top left corner.
-    window->move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-                 area.top() + std::max(0, (area.height() - outer.height()) / 2));
+    // QWidget::move places the window from what is known of its frame so far.
+    window->move(middleOf(screen->availableGeometry(), window->frameGeometry().size()));
+    if (QWindow *handle = window->windowHandle())
+        new FrameWatch(window, handle);
+}
+
+void CentreAtFirstShow(QWidget *window)
+{
+    new FirstShowCentring(window);
 }

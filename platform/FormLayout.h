@@ -8,6 +8,13 @@ class QWidget;
 // whatever the desktop's text size), and the placement at first showing.
 void ApplyFontPixelSizes(QWidget *root);
 
-// Moves a top-level window so that its frame stands in the middle of its
-// screen's available area, never beyond the area's top or left edge.
-void PlaceInMiddleOfScreen(QWidget *window);
+// Centres a top-level window on its screen's available area, frame and title
+// bar included. Called while the window is being shown (from its show event),
+// it places the window before it appears. A window manager adds its frame
+// only after that, so the window is placed again, once, as soon as the frame
+// is known. Where windows cannot place themselves (Wayland), this does nothing.
+void CentreOnScreen(QWidget *window);
+
+// CentreOnScreen at the first showing of the window; later showings keep
+// wherever it was last, also after the user moved it.
+void CentreAtFirstShow(QWidget *window);

@@ -1,9 +1,9 @@
 #include "platform/MessageDialog.h"
 
-#include <QGuiApplication>
+#include "platform/FormLayout.h"
+
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
 
@@ -27,15 +27,9 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        if (event->spontaneous())
-            return;
-        QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        const QRect area = screen->availableGeometry();
-        QRect frame = frameGeometry();
-        frame.moveCenter(area.center());
-        move(frame.topLeft());
+        // Here, after the box has worked out its size.
+        if (!event->spontaneous())
+            CentreOnScreen(this);
     }
 };
 

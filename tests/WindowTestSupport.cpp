@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 bool ShowActive(QWidget *window)
 {
@@ -13,6 +15,36 @@ bool ShowActive(QWidget *window)
     if (!QTest::qWaitForWindowActive(window, kWindowTimeout))
         return false;
     return QTest::qWaitFor([window] { return window->isActiveWindow(); }, kWindowTimeout);
+}
+
+bool WindowManagerRuns()
+{
+    return qEnvironmentVariableIsSet("STEUERLUPE_WINDOW_MANAGER");
+}
+
+QString OffCentre(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !window->screen())
+        return QStringLiteral("not shown");
+    if (WindowManagerRuns() && handle->frameMargins().isNull())
+        return QStringLiteral("no frame yet");
+    const QRect area = window->screen()->availableGeometry();
+    const QRect outer = handle->frameGeometry();
+    const QPoint middle(area.left() + qMax(0, (area.width() - outer.width()) / 2),
+                        area.top() + qMax(0, (area.height() - outer.height()) / 2));
+    const QPoint off = outer.topLeft() - middle;
+    if (qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1)
+        return QString();
+    return QStringLiteral("outer %1,%2 %3x%4 is off the middle of %5x%6 by %7,%8")
+        .arg(outer.x())
+        .arg(outer.y())
+        .arg(outer.width())
+        .arg(outer.height())
+        .arg(area.width())
+        .arg(area.height())
+        .arg(off.x())
+        .arg(off.y());
 }
 
 QStringList ResultTexts(const QWidget *mainWindow)

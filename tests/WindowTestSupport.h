@@ -15,6 +15,16 @@ inline constexpr int kWindowTimeout = 20000;
 // manager would activate it; tests have none). False when it never got there.
 bool ShowActive(QWidget *window);
 
+// Whether a window manager decorates the windows of this run
+// (tests/with_window_manager.sh says so).
+bool WindowManagerRuns();
+
+// Where the window's outer rectangle (frame and title bar included) stands
+// against the middle of its screen's available area, as text; empty when it
+// is centred within one pixel each way. Under a window manager it is never
+// empty before the frame is known. For QTRY_COMPARE(OffCentre(w), QString()).
+QString OffCentre(const QWidget *window);
+
 // The named control below `root`; a missing one ends the test run, since
 // every later check would only report its absence again.
 template<typename T>

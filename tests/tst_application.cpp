@@ -5,6 +5,8 @@
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"
 
+#include "WindowTestSupport.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QIcon>
@@ -155,8 +157,8 @@ void tst_Application::errorDialog()
         QString caption, text, button;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        bool defaultAndCancel = false, modal = false, centred = false;
-        QPoint offCentre;
+        bool defaultAndCancel = false, modal = false;
+        QString offCentre;
     } seen;
     QPointer<QMessageBox> shown;
     QTimer::singleShot(0, &owner, [&] {
@@ -172,7 +174,9 @@ void tst_Application::errorDialog()
         seen.button = ok ? ok->text() : QString();
         seen.defaultAndCancel = ok && shown->defaultButton() == ok && shown->escapeButton() == ok;
         seen.modal = shown->isModal();
-        seen.offCentre = shown->frameGeometry().center() - shown->screen()->availableGeometry().center();
+        // Centred with its frame, also once a window manager has added it.
+        (void)QTest::qWaitFor([&] { return OffCentre(shown).isEmpty(); }, kWindowTimeout);
+        seen.offCentre = OffCentre(shown);
         if (closeBy == 0 && ok)
             QTest::mouseClick(ok, Qt::LeftButton);
         else
@@ -188,8 +192,7 @@ void tst_Application::errorDialog()
     QCOMPARE(seen.button, QStringLiteral("OK"));
     QVERIFY(seen.defaultAndCancel);
     QVERIFY(seen.modal);
-    QVERIFY2(seen.offCentre.manhattanLength() <= 2,
-             qPrintable(QString("off centre by %1, %2").arg(seen.offCentre.x()).arg(seen.offCentre.y())));
+    QCOMPARE(seen.offCentre, QString());
 }
 
 void tst_Application::qtTextsFollowTheLocale_data()

@@ -268,8 +268,8 @@ void tst_Haupt::windowFrame()
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(m_form->windowFlags() & Qt::WindowSystemMenuHint);
-    const QPoint offCentre = m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    // Centred with its frame, also once a window manager has added it.
+    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_form.get()), QString(), kWindowTimeout);
     QCOMPARE(pixelAt(m_form->centralWidget(), QPoint(5, 205)), QColor(236, 233, 216));
 
     const QList<QAction *> entries = m_form->menuBar()->actions();

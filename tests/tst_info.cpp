@@ -454,19 +454,17 @@ void tst_Info::closing()
 void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
     openBox();
-    const QRect area = m_box->screen()->availableGeometry();
-    const QRect frame = m_box->frameGeometry();
-    QCOMPARE(frame.topLeft(), QPoint(area.left() + qMax(0, (area.width() - frame.width()) / 2),
-                                     area.top() + qMax(0, (area.height() - frame.height()) / 2)));
+    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_box), QString(), kWindowTimeout);
 
-    const QPoint moved = area.topLeft() + QPoint(23, 31);
+    const QPoint moved = m_box->screen()->availableGeometry().topLeft() + QPoint(23, 31);
     m_box->move(moved);
-    QTRY_COMPARE(m_box->frameGeometry().topLeft(), moved);
+    QTRY_COMPARE_WITH_TIMEOUT(m_box->windowHandle()->frameGeometry().topLeft(), moved, kWindowTimeout);
     m_box->windowHandle()->close();
     QTRY_VERIFY(m_box->isHidden());
 
     openBox();
-    QCOMPARE(m_box->frameGeometry().topLeft(), moved);
+    QTest::qWait(200);
+    QCOMPARE(m_box->windowHandle()->frameGeometry().topLeft(), moved);
     QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), m_form->windowTitle());
     QCOMPARE(child<TShadowLabel>("VersLab")->text(), kVersion);
 }

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command on the X display $DISPLAY under a real window manager
+# (openbox), as on a desktop: windows get frames and title bars, and the
+# window manager activates and places them. Exits with the command's status.
+# Usage: with_window_manager.sh <command> [arguments...]
+set -uo pipefail
+
+openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null' EXIT
+
+# The window manager is ready once it announces itself on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "with_window_manager.sh: openbox did not start" >&2
+  exit 1
+fi
+
+export STEUERLUPE_WINDOW_MANAGER=openbox
+"$@"
