@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and builds Steuerlupe with its tests when needed, then runs the whole
 # suite in three steps, each in its own build directory:
-#   unit        every test offscreen, the window tests once more under Xvfb (build/)
+#   unit        every test offscreen, the window tests once more under Xvfb, bare and
+#               under the openbox window manager, the whole program driven with
+#               real X input (build/)
 #   sanitizers  the same tests built with AddressSanitizer, UndefinedBehaviorSanitizer
 #               and LeakSanitizer, offscreen (build-asan/)
 #   fuzz        the libFuzzer targets of the number conversions, built with clang,
@@ -12,7 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip desktop-file-utils appstream clang libclang-rt-14-dev
+"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox desktop-file-utils appstream clang \
+  libclang-rt-14-dev
 
 # Configures a build directory once; later runs only build what changed.
 configure() {

@@ -1,30 +1,110 @@
 #!/usr/bin/env bash
-# Drives the built program as a user would, with real X input under Xvfb:
-# Tab, typing, the quick-rate buttons, "Neu", Alt+I and Esc for the about box,
-# Alt+B to quit. What the user sees is read back through the X clipboard: each
-# result field is selected and copied (Ctrl+A, Ctrl+C), as a user copies a
-# result. Usage: drive_steuerlupe.sh <path-to-steuerlupe>   (needs $DISPLAY)
+# Drives the built program as a user would, with real X input under Xvfb (and
+# a window manager, when one runs): Tab, typing, Delete and Shift+Delete, the
+# quick-rate buttons by Space and Enter, "Neu", the context menu, the web link
+# through the real xdg-open, Alt+I and Esc for the about box, Alt+B to quit.
+# What the user sees is read back through the X clipboard: each result field
+# is selected and copied (Ctrl+A, Ctrl+C), as a user copies a result.
+# Usage: drive_steuerlupe.sh <path-to-steuerlupe>   (needs $DISPLAY)
 set -uo pipefail
 
 program=$1
 failures=0
 passes=0
+address='http://www.steuerlupe.example/?srcid=steuerlupe'
+
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 export QT_QPA_PLATFORM=xcb
-XDG_RUNTIME_DIR=$(mktemp -d)
+work=$(mktemp -d)
+XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'rm -rf "$work"' EXIT
 
-# A German locale, so that the results show a decimal comma.
-LANG=de_DE.UTF-8 LC_ALL= LC_NUMERIC= "$program" &
-pid=$!
+# The browser that xdg-open starts: it notes the address and ends at once.
+cat >"$work/browser" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/browser.log"
+SCRIPT
+chmod +x "$work/browser"
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' | head -n 1)
-if [ -z "$window" ]; then
-  echo "FAIL: the main window did not appear"
-  kill "$pid" 2>/dev/null
-  exit 1
-fi
+# Starts the program in a German locale (decimal comma, German context
+# menus) with the environment given, and waits for its main window.
+start_program() {
+  env LANG=de_DE.UTF-8 LC_ALL= LC_NUMERIC= LC_MESSAGES= LANGUAGE= "$@" "$program" &
+  pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' | head -n 1)
+  if [ -z "$window" ]; then
+    echo "FAIL: the main window did not appear"
+    kill "$pid" 2>/dev/null
+    exit 1
+  fi
+}
+
+# Alt+B ends the program with exit code 0.
+quit_program() {
+  press alt+b
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "Alt+B did not end the program ($1)"
+    kill "$pid"
+  else
+    wait "$pid"
+    local code=$?
+    if [ "$code" -eq 0 ]; then pass "Alt+B ends the program with exit code 0 ($1)"; else fail "exit code $code after Alt+B ($1)"; fi
+  fi
+}
+
+# Clicks a point of the main window's client area, given in the coordinates
+# of its central widget (below the menu bar); $3 is the mouse button.
+click_in_window() {
+  local info x y height
+  info=$(xwininfo -id "$window")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  xdotool mousemove $((x + $1)) $((y + height - 503 + $2)) click "${3:-1}"
+  sleep 0.2
+}
+
+# Under a window manager: the outer frame (title bar included, as
+# _NET_FRAME_EXTENTS gives it) stands in the middle of the work area within
+# one pixel, once the program has placed it.
+check_centred() {
+  local label=$1 id=$2 seen="" extents left right top bottom info ax ay w h
+  if ! xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
+    return
+  fi
+  local work_x work_y work_w work_h
+  read -r work_x work_y work_w work_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/, */ /g' | cut -d' ' -f1-4)
+  for _ in $(seq 50); do
+    extents=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ',')
+    if [ -n "$extents" ]; then
+      read -r left right top bottom <<<"$extents"
+      info=$(xwininfo -id "$id")
+      ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+      ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+      w=$(awk '/Width:/ {print $2}' <<<"$info")
+      h=$(awk '/Height:/ {print $2}' <<<"$info")
+      local ox=$((ax - left)) oy=$((ay - top)) ow=$((w + left + right)) oh=$((h + top + bottom))
+      local dx=$((ox - work_x - (work_w - ow) / 2)) dy=$((oy - work_y - (work_h - oh) / 2))
+      seen="outer $ox,$oy ${ow}x$oh, off the middle by $dx,$dy"
+      if ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1)); then
+        pass "$label: the outer frame is centred ($seen)"
+        return
+      fi
+    fi
+    sleep 0.1
+  done
+  fail "$label: the outer frame is not centred (${seen:-no frame extents})"
+}
+
+start_program BROWSER="$work/browser"
 activate_main() {
   xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
   sleep 0.3
@@ -69,7 +149,28 @@ expect_results() {
   fi
 }
 
+check_centred "main window" "$window"
+if xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
+  actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+  if [[ $actions == *_NET_WM_ACTION_MINIMIZE* && $actions != *MAXIMIZE* && $actions != *_NET_WM_ACTION_RESIZE* ]]; then
+    pass "the window manager allows minimising, but neither maximising nor resizing"
+  else
+    fail "allowed actions: $actions"
+  fi
+fi
+
 expect_results "start values" "20,55;128,45;151,57;2,57;1,72"
+
+# Delete removes the character after the cursor; Shift+Delete cuts.
+type_into 0 "1234"
+press Home Delete
+read_field 0
+if [ "$field_text" = "234" ]; then pass "Delete in the price field: 234"; else fail "Delete in the price field left '$field_text'"; fi
+printf 'nothing cut' | xclip -selection clipboard
+press ctrl+a shift+Delete
+cut=$(xclip -selection clipboard -o 2>/dev/null)
+if [ "$cut" = "234" ]; then pass "Shift+Delete cuts the price"; else fail "Shift+Delete put '$cut' on the clipboard"; fi
+expect_results "price cut away" "0,00;0,00;0,00;0,00;0,00"
 
 type_into 0 "19,99"
 type_into 5 "19"
@@ -80,6 +181,21 @@ expect_results "quick rate 17" "2,76;17,23;20,16;0,17;0,86"
 
 go_to 14; press space         # "22"
 expect_results "quick rate 22" "2,76;17,23;21,02;1,03;5,17"
+
+go_to 11; press Return        # "19", by Enter
+read_field 5
+if [ "$field_text" = "19,00" ]; then pass "Return on the focused \"19\" sets the new rate 19,00"; else fail "Return on \"19\": new rate '$field_text'"; fi
+go_to 14; press KP_Enter      # "22", by the keypad's Enter
+expect_results "keypad Enter on 22" "2,76;17,23;21,02;1,03;5,17"
+
+# The context menu speaks German: "Kopieren" (k) copies the selected price.
+go_to 0
+press ctrl+a
+printf 'nothing copied' | xclip -selection clipboard
+click_in_window 240 53 3
+press k
+copied=$(xclip -selection clipboard -o 2>/dev/null)
+if [ "$copied" = "19,99" ]; then pass "the context menu's \"Kopieren\" copies the price"; else fail "context menu and k copied '$copied'"; fi
 
 go_to 1; press space          # "Neu" empties the price and focuses it
 position=0
@@ -94,12 +210,33 @@ else
   echo "FAIL: the emptied price reads '$price' after leaving"; failures=$((failures + 1))
 fi
 
+# The web link through the real xdg-open: the browser is started once with
+# the address, and no error dialog comes up.
+click_in_window 352 475
+for _ in $(seq 50); do
+  [ -s "$work/browser.log" ] && break
+  sleep 0.1
+done
+sleep 1
+if [ "$(cat "$work/browser.log" 2>/dev/null)" = "$address" ]; then
+  pass "the link starts the browser once with $address"
+else
+  fail "the browser was started with: $(tr '\n' ' ' <"$work/browser.log" 2>/dev/null)"
+fi
+if xdotool search --onlyvisible --name '^Fehler$' >/dev/null; then
+  fail "an error dialog came up although the browser started"
+  press Return
+else
+  pass "no error dialog when the browser starts"
+fi
+
 type_into 0 "149"
 go_to 2
 press alt+i
 info=$(timeout 10 xdotool search --sync --onlyvisible --name '^Info$' | head -n 1)
 if [ -n "$info" ]; then
   echo "PASS: Alt+I shows the about box"; passes=$((passes + 1))
+  check_centred "about box" "$info"
   press Escape
   sleep 0.5
   if xdotool search --onlyvisible --name '^Info$' >/dev/null; then
@@ -115,22 +252,26 @@ activate_main
 # Nothing was recalculated or lost: the new rate is still 22.
 expect_results "after the about box" "20,55;128,45;156,71;7,71;5,17"
 
-press alt+b
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  echo "FAIL: Alt+B did not end the program"; failures=$((failures + 1))
-  kill "$pid"
+quit_program "first run"
+
+# A second run with no way to open the address: xdg-open finds nothing
+# (BROWSER=/bin/false) and the program says so in its error dialog.
+start_program BROWSER=/bin/false
+activate_main
+click_in_window 352 475
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Fehler$' | head -n 1)
+if [ -n "$dialog" ]; then
+  pass "with BROWSER=/bin/false the link brings up the error dialog"
+  check_centred "error dialog" "$dialog"
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+  press Return
+  sleep 0.5
+  if xdotool search --onlyvisible --name '^Fehler$' >/dev/null; then fail "Return did not close the error dialog"; else pass "Return closes the error dialog"; fi
 else
-  wait "$pid"; code=$?
-  if [ "$code" -eq 0 ]; then
-    echo "PASS: Alt+B ends the program with exit code 0"; passes=$((passes + 1))
-  else
-    echo "FAIL: exit code $code after Alt+B"; failures=$((failures + 1))
-  fi
+  fail "with BROWSER=/bin/false no error dialog came up"
 fi
+activate_main
+quit_program "second run"
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
