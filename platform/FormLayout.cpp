@@ -1,11 +1,14 @@
 #include "platform/FormLayout.h"
 
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -45,29 +48,46 @@ public:
     FrameWatch(QWidget *window, QWindow *handle) : QObject(window), m_handle(handle), m_margins(handle->frameMargins())
     {
         handle->installEventFilter(this);
+        // Qt tells nobody when a window manager sets or changes the frame
+        // after the window was exposed; a short watch covers that case.
+        m_clock.start();
+        m_timer.start(kPollInterval, this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The frame is set before the reparented window is exposed; moves
-        // and resizes are where a frame shows otherwise.
+        // Usually the frame is set before the reparented window is exposed.
         if (watched == m_handle
             && (event->type() == QEvent::Expose || event->type() == QEvent::Move || event->type() == QEvent::Resize))
             placeWhenFrameIsKnown();
         return false;
     }
 
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != m_timer.timerId())
+            return;
+        if (m_clock.hasExpired(kWatchTime))
+            stop();
+        else
+            placeWhenFrameIsKnown();
+    }
+
 private:
+    static constexpr int kPollInterval = 25;
+    static constexpr int kWatchTime = 3000;
+
     void placeWhenFrameIsKnown()
     {
+        if (!m_handle || !m_handle->isExposed())
+            return;
         // Until the window is mapped, the margins can come out of a half-made
         // geometry (negative ones); only a real frame counts.
         const QMargins margins = m_handle->frameMargins();
         if (margins == m_margins || margins.left() < 0 || margins.top() < 0 || margins.right() < 0
             || margins.bottom() < 0)
             return;
-        m_handle->removeEventFilter(this);
         if (const QScreen *screen = m_handle->screen()) {
             // The client area is placed from the frame as the window knows it
             // now; the widget's own idea of its frame follows only with its
@@ -76,11 +96,21 @@ private:
             auto *window = static_cast<QWidget *>(parent());
             window->setGeometry(QRect(outer + QPoint(margins.left(), margins.top()), window->size()));
         }
+        stop();
+    }
+
+    void stop()
+    {
+        m_timer.stop();
+        if (m_handle)
+            m_handle->removeEventFilter(this);
         deleteLater();
     }
 
     QPointer<QWindow> m_handle;
     QMargins m_margins;
+    QElapsedTimer m_clock;
+    QBasicTimer m_timer;
 };
 
 // Centres a window at its first showing, then goes.

@@ -455,6 +455,8 @@ void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
     openBox();
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_box), QString(), kWindowTimeout);
+    // The widget learns of its frame with the window system's answer to the placement.
+    QTRY_COMPARE_WITH_TIMEOUT(m_box->frameGeometry(), m_box->windowHandle()->frameGeometry(), kWindowTimeout);
 
     const QPoint moved = m_box->screen()->availableGeometry().topLeft() + QPoint(23, 31);
     m_box->move(moved);

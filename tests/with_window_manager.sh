@@ -5,9 +5,10 @@
 # Usage: with_window_manager.sh <command> [arguments...]
 set -uo pipefail
 
-openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
+log=$(mktemp)
+openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$log" 2>&1 &
 wm=$!
-trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null' EXIT
+trap 'kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; rm -f "$log"' EXIT
 
 # The window manager is ready once it announces itself on the root window.
 for _ in $(seq 100); do
@@ -15,7 +16,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "with_window_manager.sh: openbox did not start" >&2
+  echo "with_window_manager.sh: openbox did not start on $DISPLAY" >&2
+  cat "$log" >&2
   exit 1
 fi
 
