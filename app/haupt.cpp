@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageDialog.h"
+#include "platform/MouseDown.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -129,7 +130,7 @@ TForm1::TForm1(QWidget *parent)
     connect(ui.Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(ui.Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(ui.Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    ui.Label19->installEventFilter(this);
+    ConnectMouseDown(ui.Label19, [this] { Label19MouseDown(); });
     CentreAtFirstShow(this);
 }
 
@@ -187,15 +188,6 @@ void TForm1::changeEvent(QEvent *event)
         ui.AktPreisEdit->setFocus(Qt::ActiveWindowFocusReason);
         ui.AktPreisEdit->selectAll();
     }
-}
-
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
-    // A quick second press arrives as a double click; it is a press all the same.
-    if (watched == ui.Label19
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        Label19MouseDown();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::FormActivate()

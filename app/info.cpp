@@ -3,6 +3,7 @@
 #include "app/haupt.h"
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
+#include "platform/MouseDown.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,7 +31,7 @@ TInfoBox::TInfoBox(TForm1 *mainWindow)
 
     ui.Label1->setText(MakerWebHost());
     ui.Label1->adjustSize();
-    ui.Label1->installEventFilter(this);
+    ConnectMouseDown(ui.Label1, [this] { Label1MouseDown(); });
 
     // Only the first showing is centred; later ones keep wherever the box
     // was last, also after the user moved it.
@@ -71,15 +72,6 @@ void TInfoBox::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     guarded([this] { FormShow(); });
-}
-
-bool TInfoBox::eventFilter(QObject *watched, QEvent *event)
-{
-    // A quick second press arrives as a double click; it is a press all the same.
-    if (watched == ui.Label1
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
-        Label1MouseDown();
-    return QDialog::eventFilter(watched, event);
 }
 
 void TInfoBox::Label1MouseDown()

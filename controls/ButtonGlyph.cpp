@@ -1,5 +1,7 @@
 #include "controls/ButtonGlyph.h"
 
+#include "platform/FontSize.h"
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -11,19 +13,10 @@ namespace {
 
 constexpr int captionFlags = Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
 
-// Font sizes are whole points at 96 pixels per inch, as the button's font is
-// given by pixel height.
-int pointsOf(const QFont &font)
-{
-    if (font.pixelSize() > 0)
-        return int(std::lround(font.pixelSize() * 72.0 / 96.0));
-    return int(std::lround(font.pointSizeF()));
-}
-
 void setPoints(QPainter &canvas, int points)
 {
     QFont font = canvas.font();
-    font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0))));
+    SetPointSize(font, points);
     canvas.setFont(font);
 }
 
@@ -191,7 +184,7 @@ void TButtonGlyph::PaintGlyphImage(QPainter &canvas, int x, int y, int width, in
 void TButtonGlyph::DrawCaptionPass(QPainter &canvas, const QString &caption, const QRect &r, bool fit)
 {
     if (fit) {
-        int points = pointsOf(canvas.font());
+        int points = PointSizeOf(canvas.font());
         for (;;) {
             const int needed = canvas.fontMetrics().boundingRect(r, captionFlags, caption).width();
             if (r.width() >= needed || points <= 1)

@@ -44,11 +44,6 @@ constexpr std::array<KindPreset, KindCount> kindPresets{{
 // The width of the style frame's edge inside which the face is filled.
 constexpr int frameEdge = 2;
 
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 TBitBtn2::TBitBtn2(QWidget *parent) : TButton(parent), m_glyphPainter(std::make_unique<TButtonGlyph>())
@@ -139,7 +134,7 @@ void TBitBtn2::setNumGlyphs(int numGlyphs)
     update();
 }
 
-void TBitBtn2::setStyle(TButtonStyle style)
+void TBitBtn2::setStoredStyle(TButtonStyle style)
 {
     if (style == m_storedStyle)
         return;
@@ -347,7 +342,7 @@ void TBitBtn2::changeEvent(QEvent *e)
 void TBitBtn2::keyPressEvent(QKeyEvent *e)
 {
     // Enter on the focused button clicks it; with a modifier it is no dialog key either.
-    if (isEnter(e->key()) && hasFocus() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (isPlainEnter(e) && hasFocus()) {
         e->accept();
         guarded([this] { Click(); });
         return;

@@ -41,7 +41,7 @@ class TBitBtn2 : public TButton
     Q_PROPERTY(QPixmap Glyph READ GlyphPicture WRITE setGlyph)
     Q_PROPERTY(int Margin READ Margin WRITE setMargin)
     Q_PROPERTY(int NumGlyphs READ NumGlyphs WRITE setNumGlyphs)
-    Q_PROPERTY(TButtonStyle Style READ Style WRITE setStyle)
+    Q_PROPERTY(TButtonStyle Style READ Style WRITE setStoredStyle)
     Q_PROPERTY(int Style3D READ Style3D WRITE setStyle3D)
     Q_PROPERTY(int Shadow READ Shadow WRITE setShadow)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
@@ -72,7 +72,7 @@ public:
     int NumGlyphs() const;
     void setNumGlyphs(int numGlyphs);
     TButtonStyle Style() const { return m_storedStyle; }
-    void setStyle(TButtonStyle style);
+    void setStoredStyle(TButtonStyle style);
     int Style3D() const { return m_storedStyle3D; }
     void setStyle3D(int style3D);
     int Shadow() const { return m_shadowOffset; }

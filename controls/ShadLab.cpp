@@ -1,5 +1,7 @@
 #include "controls/ShadLab.h"
 
+#include "platform/FontSize.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -9,23 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Layouts are laid out at 96 pixels per inch; pixel-sized fonts convert at that rate.
-constexpr double kPixelsPerInch = 96.0;
-constexpr double kPointsPerInch = 72.0;
-
-bool isPixelSized(const QFont &font)
-{
-    return font.pointSizeF() <= 0;
-}
-
-void setWorkingSize(QFont &font, int points, bool pixelSized)
-{
-    if (pixelSized)
-        font.setPixelSize(qRound(points * kPixelsPerInch / kPointsPerInch));
-    else
-        font.setPointSize(points);
-}
 
 // Removes the characters with codes 0 to 32 from both ends.
 QString trimControls(const QString &text)
@@ -48,6 +33,39 @@ QString dropLastWord(const QString &text)
             return text.left(i);
     }
     return QString();
+}
+
+// The size `text` takes when drawn into `rect` with `flags`, as DT_CALCRECT
+// measures: a single word wider than the box comes out wider.
+QRect measureText(const QFont &font, const QRect &rect, int flags, const QString &text)
+{
+    return QFontMetrics(font).boundingRect(rect, flags, text);
+}
+
+// Shrinks and then cuts `text` until it fits into `box`.
+TShadowLabel::Fit fitText(const QFont &font, const QRect &box, int flags, const QString &text)
+{
+    TShadowLabel::Fit fit{text, font, PointSizeOf(font)};
+    const auto fits = [&](const QString &candidate) {
+        const QRect measured = measureText(fit.font, box, flags, candidate);
+        return measured.width() <= box.width() && measured.height() <= box.height();
+    };
+
+    bool fitting = fits(fit.text);
+    while (!fitting && fit.pointSize > TShadowLabel::MinPointSize) {
+        --fit.pointSize;
+        SetPointSize(fit.font, fit.pointSize);
+        fitting = fits(fit.text);
+    }
+
+    QString suffix;
+    while (!fitting && !fit.text.isEmpty()) {
+        fit.text = dropLastWord(trimControls(fit.text));
+        suffix = fit.text.isEmpty() ? QStringLiteral("...") : QStringLiteral(" ...");
+        fitting = fits(fit.text + suffix);
+    }
+    fit.text += suffix;
+    return fit;
 }
 
 } // namespace
@@ -104,7 +122,7 @@ TShadowLabel::TAlignment TShadowLabel::Alignment() const
     return taLeftJustify;
 }
 
-void TShadowLabel::setAlignment(TAlignment alignment)
+void TShadowLabel::setTextAlignment(TAlignment alignment)
 {
     Qt::Alignment horizontal = Qt::AlignLeft;
     if (alignment == taRightJustify)
@@ -124,7 +142,7 @@ TShadowLabel::TTextLayout TShadowLabel::Layout() const
     return tlTop;
 }
 
-void TShadowLabel::setLayout(TTextLayout layout)
+void TShadowLabel::setTextLayout(TTextLayout layout)
 {
     Qt::Alignment vertical = Qt::AlignTop;
     if (layout == tlCenter)
@@ -165,7 +183,7 @@ TShadowLabel::Fit TShadowLabel::fittedText() const
 {
     const QString lines = captionToText(text());
     if (m_autoSize)
-        return Fit{lines, font(), pointSizeOf(font())};
+        return Fit{lines, font(), PointSizeOf(font())};
     return fitText(font(), rect(), drawFlags(), lines);
 }
 
@@ -174,44 +192,6 @@ QString TShadowLabel::captionToText(const QString &caption)
     QString lines = caption;
     lines.replace(u'|', QStringLiteral("\r\n"));
     return lines;
-}
-
-QRect TShadowLabel::measureText(const QFont &font, const QRect &rect, int flags, const QString &text)
-{
-    return QFontMetrics(font).boundingRect(rect, flags, text);
-}
-
-int TShadowLabel::pointSizeOf(const QFont &font)
-{
-    if (isPixelSized(font))
-        return qRound(font.pixelSize() * kPointsPerInch / kPixelsPerInch);
-    return qRound(font.pointSizeF());
-}
-
-TShadowLabel::Fit TShadowLabel::fitText(const QFont &font, const QRect &box, int flags, const QString &text)
-{
-    Fit fit{text, font, pointSizeOf(font)};
-    const bool pixelSized = isPixelSized(font);
-    const auto fits = [&](const QString &candidate) {
-        const QRect measured = measureText(fit.font, box, flags, candidate);
-        return measured.width() <= box.width() && measured.height() <= box.height();
-    };
-
-    bool fitting = fits(fit.text);
-    while (!fitting && fit.pointSize > MinPointSize) {
-        --fit.pointSize;
-        setWorkingSize(fit.font, fit.pointSize, pixelSized);
-        fitting = fits(fit.text);
-    }
-
-    QString suffix;
-    while (!fitting && !fit.text.isEmpty()) {
-        fit.text = dropLastWord(trimControls(fit.text));
-        suffix = fit.text.isEmpty() ? QStringLiteral("...") : QStringLiteral(" ...");
-        fitting = fits(fit.text + suffix);
-    }
-    fit.text += suffix;
-    return fit;
 }
 
 int TShadowLabel::verticalOffset(TTextLayout layout, int boxHeight, int textHeight)

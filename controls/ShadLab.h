@@ -22,8 +22,8 @@ class TShadowLabel : public QLabel
     Q_PROPERTY(TColor ShadowColor READ ShadowColor WRITE setShadowColor)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize)
-    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE setAlignment)
-    Q_PROPERTY(TTextLayout Layout READ Layout WRITE setLayout)
+    Q_PROPERTY(TAlignment Alignment READ Alignment WRITE setTextAlignment)
+    Q_PROPERTY(TTextLayout Layout READ Layout WRITE setTextLayout)
     Q_PROPERTY(bool WordWrap READ wordWrap WRITE setWordWrap)
     // QLabel's own names, routed through the setters that keep the auto size.
     Q_PROPERTY(QString text READ text WRITE setText)
@@ -65,32 +65,26 @@ public:
 
     // Horizontal and vertical placement; both are kept in QLabel::alignment().
     TAlignment Alignment() const;
-    void setAlignment(TAlignment alignment);
-    using QLabel::setAlignment;
+    void setTextAlignment(TAlignment alignment);
     TTextLayout Layout() const;
-    void setLayout(TTextLayout layout);
-    using QWidget::setLayout;
+    void setTextLayout(TTextLayout layout);
 
+    // Hides QLabel::setWordWrap to keep the auto size; a call through a QLabel* skips it (Qt has no hook).
     void setWordWrap(bool on);
 
-    // The flags the label draws and measures with: its alignment, expanded
-    // tabs, "&" as the mnemonic prefix, and word wrap when on.
+    // Seams for tests, the parts of one paint:
+    // the flags the label draws and measures with (its alignment, expanded
+    // tabs, "&" as the mnemonic prefix, and word wrap when on),
     int drawFlags() const;
-    // What the next paint will draw in the current box.
+    // what the next paint will draw in the current box,
     Fit fittedText() const;
-
-    // The caption with every "|" replaced by a line break (CR LF).
+    // the caption with every "|" replaced by a line break (CR LF),
     static QString captionToText(const QString &caption);
-    // The size `text` takes when drawn into `rect` with `flags`.
-    static QRect measureText(const QFont &font, const QRect &rect, int flags, const QString &text);
-    // The working size of a font in whole points (pixel sizes at 96 dpi).
-    static int pointSizeOf(const QFont &font);
-    // Shrinks and then cuts `text` until it fits into `box`.
-    static Fit fitText(const QFont &font, const QRect &box, int flags, const QString &text);
-    // How far the text moves down: never up, the centre offset truncated.
+    // and how far the text moves down: never up, the centre offset truncated.
     static int verticalOffset(TTextLayout layout, int boxHeight, int textHeight);
 
 public slots:
+    // Hides QLabel::setText to keep the auto size; a call through a QLabel* skips it (Qt has no hook).
     void setText(const QString &text);
 
 protected:

@@ -14,15 +14,15 @@ namespace {
 
 constexpr auto routerName = "DialogButtonsRouter";
 
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 // Shift, Ctrl, Alt and Meta count; the keypad flag of the keypad's Enter does not.
 bool withoutModifiers(const QKeyEvent *key)
 {
     return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+bool plainEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && withoutModifiers(key);
 }
 
 // The buttons of window itself, not those of windows parented to it.
@@ -67,7 +67,7 @@ private:
         if (!withoutModifiers(key))
             return false;
         TButton *target = nullptr;
-        if (isEnter(key->key())) {
+        if (plainEnter(key)) {
             target = first([](const TButton *button) { return button->isActive(); });
         } else if (key->key() == Qt::Key_Escape) {
             target = first([](const TButton *button) { return button->Cancel(); });
@@ -105,17 +105,14 @@ private:
     QWidget *m_window;
 };
 
-} // namespace
-
-namespace DialogButtons {
-
-void install(QWidget *window)
+// Puts the Enter, Esc and close-box routing on a window, once.
+void installRouter(QWidget *window)
 {
     if (window && !window->findChild<QObject *>(QLatin1String(routerName), Qt::FindDirectChildrenOnly))
         new Router(window);
 }
 
-} // namespace DialogButtons
+} // namespace
 
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
@@ -123,7 +120,7 @@ TButton::TButton(QWidget *parent) : QPushButton(parent)
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
         m_focusConnection = connect(app, &QApplication::focusChanged, this, &TButton::focusChanged);
     if (!isWindow())
-        DialogButtons::install(window());
+        installRouter(window());
 }
 
 TButton::~TButton()
@@ -152,7 +149,7 @@ void TButton::SetButtonStyle(bool)
 bool TButton::event(QEvent *e)
 {
     if (e->type() == QEvent::ParentChange && !isWindow())
-        DialogButtons::install(window());
+        installRouter(window());
     if (e->type() == QEvent::Shortcut && hasOwnClick() && !static_cast<QShortcutEvent *>(e)->isAmbiguous()) {
         guarded([this] { Click(); });
         return true;
@@ -164,37 +161,45 @@ void TButton::showEvent(QShowEvent *e)
 {
     QPushButton::showEvent(e);
     if (!isWindow()) {
-        DialogButtons::install(window());
+        installRouter(window());
         updateActive(window()->focusWidget());
     }
 }
 
+// A release that would end in Qt's own click ends in Click() instead while the
+// button has a click of its own: the button is let up first, so that the base
+// only ends its press tracking and clicks nothing.
 void TButton::mouseReleaseEvent(QMouseEvent *e)
 {
-    if (e->button() == Qt::LeftButton && isDown() && hitButton(e->position().toPoint()) && hasOwnClick()) {
+    const bool own = e->button() == Qt::LeftButton && isDown() && hitButton(e->position().toPoint()) && hasOwnClick();
+    if (own)
         setDown(false);
-        // With nothing down the base only ends its press tracking and clicks nothing.
-        QPushButton::mouseReleaseEvent(e);
-        e->accept();
-        emit released();
-        guarded([this] { Click(); });
-        return;
-    }
     QPushButton::mouseReleaseEvent(e);
+    if (own)
+        clickOnRelease(e);
 }
 
 void TButton::keyReleaseEvent(QKeyEvent *e)
 {
     const bool pressKey = e->key() == Qt::Key_Space || e->key() == Qt::Key_Select;
-    if (pressKey && !e->isAutoRepeat() && isDown() && hasOwnClick()) {
+    const bool own = pressKey && !e->isAutoRepeat() && isDown() && hasOwnClick();
+    if (own)
         setDown(false);
-        QPushButton::keyReleaseEvent(e);
-        e->accept();
-        emit released();
-        guarded([this] { Click(); });
-        return;
-    }
     QPushButton::keyReleaseEvent(e);
+    if (own)
+        clickOnRelease(e);
+}
+
+void TButton::clickOnRelease(QEvent *release)
+{
+    release->accept();
+    emit released();
+    guarded([this] { Click(); });
+}
+
+bool TButton::isPlainEnter(const QKeyEvent *key)
+{
+    return plainEnter(key);
 }
 
 // Every click of Qt's own (mouse, Space, mnemonic, QAbstractButton::click())

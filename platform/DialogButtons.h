@@ -42,8 +42,8 @@ public:
     ~TButton() override;
 
     bool Default() const { return m_default; }
-    // Hides QPushButton::setDefault: stores the flag and works out the active
-    // button of the window again.
+    // Stores the flag and works out the active button of the window again.
+    // Hides QPushButton::setDefault, whose flag Qt's dialogs juggle; a call through a QPushButton* sets only that flag.
     void setDefault(bool value);
     bool Cancel() const { return m_cancel; }
     void setCancel(bool value) { m_cancel = value; }
@@ -67,6 +67,10 @@ protected:
     // so that no clicked is emitted for them.
     virtual bool hasOwnClick() const { return false; }
 
+    // Return or the keypad's Enter without Shift, Ctrl, Alt or Meta: the key
+    // that clicks the active button.
+    static bool isPlainEnter(const QKeyEvent *key);
+
     bool event(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -74,6 +78,7 @@ protected:
     void nextCheckState() override;
 
 private:
+    void clickOnRelease(QEvent *release);
     void focusChanged(QWidget *old, QWidget *now);
     void updateActive(const QWidget *focus);
     void announceFocus();
@@ -87,11 +92,3 @@ private:
     QMetaObject::Connection m_focusConnection;
     QMetaObject::Connection m_endDialog;
 };
-
-namespace DialogButtons {
-
-// Puts the Enter, Esc and close-box routing on a window (once; later calls do
-// nothing). TButton does this itself for its window.
-void install(QWidget *window);
-
-} // namespace DialogButtons

@@ -390,7 +390,7 @@ void tst_ShadLab::drawsLikeDrawText()
     QFETCH(int, flags);
 
     auto label = makeLabel(caption, 15, QSize(160, 40));
-    label->setAlignment(TShadowLabel::TAlignment(alignment));
+    label->setTextAlignment(TShadowLabel::TAlignment(alignment));
     QCOMPARE(label->drawFlags(), flags);
     const QString text = TShadowLabel::captionToText(caption);
     const QImage painted = renderOf(*label);
@@ -461,7 +461,7 @@ void tst_ShadLab::shadowIsClippedToItsRectangle()
     auto label = makeLabel(QStringLiteral("Donaudampfschifffahrt"), 15, QSize(10, 10));
     label->setAutoSize(true);
     label->resize(60, label->height());
-    label->setAlignment(TShadowLabel::taRightJustify);
+    label->setTextAlignment(TShadowLabel::taRightJustify);
     label->setShadowColor(clRed);
     label->setShadow(3);
     const QImage painted = renderOf(*label);
@@ -575,7 +575,7 @@ void tst_ShadLab::layoutMovesTextDown()
 
     const int top = firstInkRow(renderOf(*label));
     QVERIFY(top >= 0);
-    label->setLayout(TShadowLabel::TTextLayout(layout));
+    label->setTextLayout(TShadowLabel::TTextLayout(layout));
     QCOMPARE(firstInkRow(renderOf(*label)) - top, shift);
 }
 
@@ -650,13 +650,13 @@ void tst_ShadLab::propertiesSettableByName()
 void tst_ShadLab::alignmentAndLayoutAreIndependent()
 {
     TShadowLabel label;
-    label.setLayout(TShadowLabel::tlBottom);
-    label.setAlignment(TShadowLabel::taCenter);
+    label.setTextLayout(TShadowLabel::tlBottom);
+    label.setTextAlignment(TShadowLabel::taCenter);
     QCOMPARE(label.Layout(), TShadowLabel::tlBottom);
     QCOMPARE(label.Alignment(), TShadowLabel::taCenter);
     QCOMPARE(label.alignment(), Qt::AlignHCenter | Qt::AlignBottom);
 
-    label.setLayout(TShadowLabel::tlCenter);
+    label.setTextLayout(TShadowLabel::tlCenter);
     QCOMPARE(label.Alignment(), TShadowLabel::taCenter);
     QCOMPARE(label.alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
 
