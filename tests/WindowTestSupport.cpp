@@ -5,9 +5,33 @@
 #include <QTest>
 #include <QWidget>
 
+bool CanActivateWindows()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+bool CanPlaceWindows()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+bool CanUseClipboard()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+bool WaitActive(QWidget *window)
+{
+    if (!CanActivateWindows())
+        return QTest::qWaitForWindowExposed(window, kWindowTimeout);
+    return QTest::qWaitForWindowActive(window, kWindowTimeout);
+}
+
 bool ShowActive(QWidget *window)
 {
     window->show();
+    if (!CanActivateWindows())
+        return QTest::qWaitForWindowExposed(window, kWindowTimeout);
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window, kWindowTimeout))
         return false;

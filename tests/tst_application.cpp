@@ -4,6 +4,8 @@
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"
 
+#include "WindowTestSupport.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QIcon>
@@ -184,6 +186,7 @@ void tst_Application::errorDialog()
     QCOMPARE(seen.button, QStringLiteral("OK"));
     QVERIFY(seen.defaultAndCancel);
     QVERIFY(seen.modal);
+    SKIP_WITHOUT_PLACEMENT();
     QVERIFY2(seen.offCentre.manhattanLength() <= 2,
              qPrintable(QString("off centre by %1, %2").arg(seen.offCentre.x()).arg(seen.offCentre.y())));
 }

@@ -270,8 +270,6 @@ void tst_Haupt::windowFrame()
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(m_form->windowFlags() & Qt::WindowSystemMenuHint);
-    const QPoint offCentre = m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
-    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
     QCOMPARE(pixelAt(m_form->centralWidget(), QPoint(5, 205)), QColor(236, 233, 216));
 
     const QList<QAction *> entries = m_form->menuBar()->actions();
@@ -281,6 +279,10 @@ void tst_Haupt::windowFrame()
     QCOMPARE(entries[1]->objectName(), QStringLiteral("Info1"));
     QCOMPARE(entries[1]->text(), QStringLiteral("&Info"));
     QVERIFY(!entries[0]->menu() && !entries[1]->menu());
+
+    SKIP_WITHOUT_PLACEMENT();
+    const QPoint offCentre = m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
 }
 
 void tst_Haupt::numberFieldLooks_data()
@@ -394,6 +396,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
     QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
     QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
 
+    SKIP_WITHOUT_ACTIVATION();
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(!qobject_cast<QLineEdit *>(focused));
     QVERIFY(!qobject_cast<QAbstractButton *>(focused));
@@ -406,6 +409,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 
 void tst_Haupt::tabOrder()
 {
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(), Qt::Key_Tab);
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -462,6 +466,8 @@ void tst_Haupt::workedExamples()
     QFETCH(QString, rate);
     QFETCH(QString, newRate);
     QFETCH(QStringList, expected);
+    if (pastePrice)
+        SKIP_WITHOUT_CLIPBOARD();
     showActive();
     type(edit("NeuerMwstSatzEdit"), newRate);
     type(edit("AktMwstSatzEdit"), rate);
@@ -525,6 +531,7 @@ void tst_Haupt::faults()
     QFETCH(QString, lastInput);
     QFETCH(QString, error);
     QFETCH(QStringList, expected);
+    SKIP_WITHOUT_CLIPBOARD();
     showActive();
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
@@ -617,6 +624,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     const QStringList overflow{QStringLiteral("Gleitkommaüberlauf.")};
     // Far above what a user would notice, so that a slow machine does not fail it.
     constexpr double responsiveMs = 2000;
+    SKIP_WITHOUT_CLIPBOARD();
     showActive();
     TNumEditQ *input = edit(qPrintable(field));
     QTest::mouseClick(input, Qt::LeftButton);
@@ -643,8 +651,10 @@ void tst_Haupt::pasteOfOneMegabyte()
              qPrintable(QStringLiteral("%1 characters shown").arg(shown.size())));
     QCOMPARE(m_errors, overflows ? overflow : QStringList());
     QCOMPARE(results(), overflows ? kSentinels : asZero);
+    QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
 
     // Leaving the field rewrites it, or reports again that it cannot be read.
+    SKIP_WITHOUT_ACTIVATION();
     markResults();
     timer.restart();
     QTest::keyClick(input, Qt::Key_Tab);
@@ -661,7 +671,6 @@ void tst_Haupt::pasteOfOneMegabyte()
     }
     qInfo("%lld characters held; paste and recalculation %.1f ms, leaving the field %.1f ms",
           qlonglong(shown.size()), pasteMs, leaveMs);
-    QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
     QVERIFY2(leaveMs < responsiveMs, qPrintable(QString::number(leaveMs)));
 
     // The program goes on: typing recalculates normally again.
@@ -686,6 +695,7 @@ void tst_Haupt::quickRateButtons()
 {
     QFETCH(QString, rateText);
     QFETCH(QString, newPrice);
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     // A price typed in short form is rewritten when the button takes the focus.
     type(edit("AktPreisEdit"), QStringLiteral("149"));
@@ -711,6 +721,7 @@ void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 
 void tst_Haupt::neuClearsPriceAndFocusesIt()
 {
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     auto *neu = child<QPushButton>("LoeschBtn");
     QCOMPARE(neu->text(), QStringLiteral("Neu"));
@@ -742,6 +753,9 @@ void tst_Haupt::beendenClosesWindow_data()
 void tst_Haupt::beendenClosesWindow()
 {
     QFETCH(bool, byKey);
+    // A mnemonic goes to the active window.
+    if (byKey)
+        SKIP_WITHOUT_ACTIVATION();
     showActive();
     QMenuBar *bar = m_form->menuBar();
     QAction *beenden = child<QAction>("Beenden1");

@@ -156,7 +156,7 @@ int tst_Info::runModal(const std::function<void()> &whileShown)
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout))
+            if (WaitActive(m_box))
                 whileShown();
         }
         ran = true;
@@ -174,7 +174,7 @@ void tst_Info::openBox()
     m_box->open();
     QVERIFY(QTest::qWaitForWindowExposed(m_box, kWindowTimeout));
     m_box->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_box, kWindowTimeout));
+    QVERIFY(WaitActive(m_box));
 }
 
 void tst_Info::showFormActive()
@@ -421,6 +421,9 @@ void tst_Info::closing()
 {
     QFETCH(QString, how);
     QFETCH(int, result);
+    // These reach the memo or the button through the keyboard focus.
+    if (how.endsWith(QLatin1String("in memo")) || how == QLatin1String("Space on OK"))
+        SKIP_WITHOUT_ACTIVATION();
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
     const auto act = [&] {
@@ -457,6 +460,7 @@ void tst_Info::closing()
 
 void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
+    SKIP_WITHOUT_PLACEMENT();
     openBox();
     const QRect area = m_box->screen()->availableGeometry();
     const QRect frame = m_box->frameGeometry();
@@ -482,6 +486,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
     for (QWidget *control : m_box->findChildren<QWidget *>())
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
+    SKIP_WITHOUT_ACTIVATION();
     openBox();
     QCOMPARE(QApplication::focusWidget(), ok);
     QWindow *window = m_box->windowHandle();
@@ -553,7 +558,7 @@ void tst_Info::infoMenuShowsBoxModally()
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout)) {
+            if (WaitActive(m_box)) {
                 modal = QApplication::activeModalWidget() == m_box;
                 title = child<TShadowLabel>("TitelLabel")->text();
                 QWindow *main = m_form->windowHandle();
@@ -594,6 +599,7 @@ void tst_Info::focusAfterInfoBox()
     QFETCH(QString, focusedBefore);
     QFETCH(QString, focusedAfter);
     QFETCH(bool, selected);
+    SKIP_WITHOUT_ACTIVATION();
     showFormActive();
     if (!focusedBefore.isEmpty()) {
         QWidget *control = formChild<QWidget>(qPrintable(focusedBefore));
@@ -607,7 +613,7 @@ void tst_Info::focusAfterInfoBox()
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout))
+            if (WaitActive(m_box))
                 QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape);
         }
         if (m_box->isVisible())
