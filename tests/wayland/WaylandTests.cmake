@@ -16,3 +16,18 @@ function(steuerlupe_wayland_test name)
                        LABELS "wayland" RUN_SERIAL TRUE)
   set_property(TEST ${name}_wayland APPEND PROPERTY ENVIRONMENT ${STEUERLUPE_SANITIZER_ENV})
 endfunction()
+
+# The main window's client area, as the X server shows it and as weston shows
+# it, compared pixel for pixel. Both are drawn by Qt's raster engine from the
+# same fonts into shared memory, and weston's pixman renderer composites the
+# opaque client area unscaled, so not one pixel may differ.
+find_program(XDOTOOL_FOR_WAYLAND xdotool)
+if(WESTON AND WESTON_SCREENSHOOTER AND XVFB_RUN AND XDOTOOL_FOR_WAYLAND)
+  add_executable(client_area ${CMAKE_CURRENT_LIST_DIR}/client_area.cpp)
+  target_link_libraries(client_area PRIVATE Qt6::Gui steuerlupe_flags)
+  add_test(NAME wayland_client_area
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                   ${CMAKE_CURRENT_LIST_DIR}/compare_client_area.sh $<TARGET_FILE:steuerlupe>
+                   $<TARGET_FILE:client_area> 0)
+  set_tests_properties(wayland_client_area PROPERTIES LABELS "wayland" RUN_SERIAL TRUE TIMEOUT 120)
+endif()
