@@ -31,3 +31,13 @@ if(WESTON AND WESTON_SCREENSHOOTER AND XVFB_RUN AND XDOTOOL_FOR_WAYLAND)
                    $<TARGET_FILE:client_area> 0)
   set_tests_properties(wayland_client_area PROPERTIES LABELS "wayland" RUN_SERIAL TRUE TIMEOUT 120)
 endif()
+
+# The program started as a Wayland session starts it: through XWayland where
+# there is one (with the window rules as X11 hints), natively where not.
+find_program(XWAYLAND Xwayland)
+find_program(XPROP xprop)
+if(WESTON AND XWAYLAND AND XDOTOOL_FOR_WAYLAND AND XPROP)
+  add_test(NAME wayland_session_choice
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/session_choice.sh $<TARGET_FILE:steuerlupe>)
+  set_tests_properties(wayland_session_choice PROPERTIES LABELS "wayland" RUN_SERIAL TRUE TIMEOUT 120)
+endif()
