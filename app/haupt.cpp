@@ -5,6 +5,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
 #include "platform/MessageDialog.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -173,6 +174,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    KeepFixedSize(this, event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     if (!m_activated) {

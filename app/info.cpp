@@ -3,6 +3,7 @@
 #include "app/haupt.h"
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -73,6 +74,12 @@ void TInfoBox::showEvent(QShowEvent *event)
         PlaceInMiddleOfScreen(this);
     }
     guarded([this] { FormShow(); });
+}
+
+void TInfoBox::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    KeepFixedSize(this, event);
 }
 
 bool TInfoBox::eventFilter(QObject *watched, QEvent *event)

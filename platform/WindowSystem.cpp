@@ -1,5 +1,7 @@
 #include "platform/WindowSystem.h"
 
+#include <QEvent>
+#include <QWidget>
 #include <QtGlobal>
 
 namespace {
@@ -40,4 +42,12 @@ void ChooseWindowSystem(int argc, char **argv)
     const QByteArray platform = PlatformForSession(QProcessEnvironment::systemEnvironment(), arguments);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
+}
+
+void KeepFixedSize(QWidget *window, const QEvent *event)
+{
+    if (event->type() != QEvent::WindowStateChange || !(window->windowState() & Qt::WindowMaximized)
+        || window->minimumSize() != window->maximumSize())
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
 }

@@ -4,6 +4,9 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+class QEvent;
+class QWidget;
+
 // How the program meets the desktop's window system. In a Wayland session it
 // prefers the session's X server (XWayland) where there is one: through X11
 // the desktop's window manager centres the main window at its first showing,
@@ -17,3 +20,9 @@ QByteArray PlatformForSession(const QProcessEnvironment &environment, const QStr
 
 // Applies that choice to this process; call it before the application object.
 void ChooseWindowSystem(int argc, char **argv);
+
+// Takes back a maximised state that the window system reports for a window of
+// fixed size. Qt's own Wayland decoration draws a maximise button whatever the
+// window's flags and size limits; this makes that button do nothing. Call it
+// from the window's changeEvent().
+void KeepFixedSize(QWidget *window, const QEvent *event);

@@ -37,6 +37,17 @@ bool CanUseClipboard();
             QSKIP("Wayland: the compositor places windows; a client neither moves nor sees its position"); \
     } while (false)
 
+// How the window system answered a maximise request.
+enum class MaximiseAnswer {
+    None,      // nothing came back (no window manager under Xvfb)
+    TakenBack, // reported maximised, then back to normal
+    Stayed,    // reported maximised, and still is
+};
+
+// Asks the window system to maximise `window`, as the maximise button of a
+// title bar does, and waits for the answer.
+MaximiseAnswer RequestMaximise(QWidget *window);
+
 // Waits until the window is active, or only until it is on screen where
 // windows cannot be activated. False when it never got there.
 bool WaitActive(QWidget *window);
@@ -48,7 +59,7 @@ bool WaitActive(QWidget *window);
             QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");       \
     } while (false)
 
-// Waits until the window is active (a window
+// Shows a top-level window and waits until it is the active window (a window
 // manager would activate it; tests have none). False when it never got there.
 // Where windows cannot be activated, it waits until the window is on screen
 // instead; the tests that need the focus skip there.

@@ -38,6 +38,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestIsTakenBack();
     void numberFieldLooks_data();
     void numberFieldLooks();
     void fonts_data();
@@ -283,6 +284,19 @@ void tst_Haupt::windowFrame()
     SKIP_WITHOUT_PLACEMENT();
     const QPoint offCentre = m_form->frameGeometry().center() - m_form->screen()->availableGeometry().center();
     QVERIFY2(offCentre.manhattanLength() <= 2, qPrintable(QString("off centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+// Qt's own Wayland decoration draws a maximise button whatever the window's
+// flags and size limits; what it asks for is taken back.
+void tst_Haupt::maximiseRequestIsTakenBack()
+{
+    showActive();
+    const QSize size = m_form->size();
+    const MaximiseAnswer answer = RequestMaximise(m_form.get());
+    if (answer == MaximiseAnswer::None)
+        QSKIP("No window manager here: nothing answers a maximise request");
+    QCOMPARE(answer, MaximiseAnswer::TakenBack);
+    QTRY_COMPARE(m_form->size(), size);
 }
 
 void tst_Haupt::numberFieldLooks_data()

@@ -41,6 +41,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestIsTakenBack();
     void looks_data();
     void looks();
     void rendering();
@@ -256,6 +257,17 @@ void tst_Info::windowFrame()
         QCOMPARE(label->Layout(), TShadowLabel::tlTop);
         QCOMPARE(label->text(), QStringLiteral("..."));
     }
+}
+
+// As the main window: Qt's own Wayland decoration offers to maximise the box.
+void tst_Info::maximiseRequestIsTakenBack()
+{
+    openBox();
+    const MaximiseAnswer answer = RequestMaximise(m_box);
+    if (answer == MaximiseAnswer::None)
+        QSKIP("No window manager here: nothing answers a maximise request");
+    QCOMPARE(answer, MaximiseAnswer::TakenBack);
+    QTRY_COMPARE(m_box->size(), QSize(570, 384));
 }
 
 void tst_Info::looks_data()
