@@ -34,7 +34,7 @@ fi
 previous=
 for ((i = 0; i < 50; i++)); do
   sleep 0.2
-  "$tool" grab "$window" "$out/x11.png" || exit 1
+  QT_QPA_PLATFORM=xcb "$tool" grab "$window" "$out/x11.png" || exit 1
   sum=$(md5sum <"$out/x11.png")
   [ "$sum" = "$previous" ] && break
   previous=$sum
