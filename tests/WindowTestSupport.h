@@ -37,6 +37,13 @@ bool CanUseClipboard();
             QSKIP("Wayland: the compositor places windows; a client neither moves nor sees its position"); \
     } while (false)
 
+// Skips the running test where there is no clipboard.
+#define SKIP_WITHOUT_CLIPBOARD()                                                                           \
+    do {                                                                                                   \
+        if (!CanUseClipboard())                                                                            \
+            QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");       \
+    } while (false)
+
 // How the window system answered a maximise request.
 enum class MaximiseAnswer {
     None,      // nothing came back (no window manager under Xvfb)
@@ -51,13 +58,6 @@ MaximiseAnswer RequestMaximise(QWidget *window);
 // Waits until the window is active, or only until it is on screen where
 // windows cannot be activated. False when it never got there.
 bool WaitActive(QWidget *window);
-
-// Skips the running test where there is no clipboard.
-#define SKIP_WITHOUT_CLIPBOARD()                                                                           \
-    do {                                                                                                   \
-        if (!CanUseClipboard())                                                                            \
-            QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");       \
-    } while (false)
 
 // Shows a top-level window and waits until it is the active window (a window
 // manager would activate it; tests have none). False when it never got there.
