@@ -32,7 +32,19 @@ weston --backend=headless-backend.so --use-pixman --socket="$socket" \
   --width="$width" --height="$height" --idle-time=0 --debug "${modules[@]}" \
   >"$WESTON_LOG" 2>&1 &
 weston_pid=$!
+# Should this script itself be killed outright (a test timeout), a watchdog
+# stops the command and the compositor and removes the folder all the same.
+runtime=$XDG_RUNTIME_DIR
+(
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  [ -f "$runtime/command.pid" ] && kill "$(cat "$runtime/command.pid")"
+  kill "$weston_pid"
+  rm -rf "$runtime"
+) >/dev/null 2>&1 </dev/null &
+watchdog=$!
 stop() {
+  kill "$watchdog" 2>/dev/null
+  [ -n "${command_pid:-}" ] && kill "$command_pid" 2>/dev/null
   kill "$weston_pid" 2>/dev/null && wait "$weston_pid" 2>/dev/null
   rm -rf "$XDG_RUNTIME_DIR"
 }
@@ -67,4 +79,8 @@ export WAYLAND_DISPLAY=$socket
 # Without XWayland the session has no X server at all.
 ((${#modules[@]})) || unset DISPLAY
 
-"$@"
+# In the background, so that the watchdog can end it too.
+"$@" &
+command_pid=$!
+echo "$command_pid" >"$XDG_RUNTIME_DIR/command.pid"
+wait "$command_pid"
