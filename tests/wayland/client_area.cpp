@@ -1,7 +1,8 @@
 // Pictures of a window's client area under two window systems, and their
 // comparison.
 //   client_area grab <x11-window-id> <out.png>
-//       saves what the X server shows of the window (needs DISPLAY)
+//       saves what the X server shows of the window (needs DISPLAY); exit
+//       status 4 while it is one colour all over (not painted yet)
 //   client_area compare <client.png> <screenshot.png> <bound> [<diff.png>]
 //       finds the client area in a screenshot of the whole screen and counts
 //       the pixels that differ; exit status 0 when at most <bound> differ,
@@ -83,7 +84,12 @@ int grab(const char *windowId, const char *out)
         std::fprintf(stderr, "could not take a picture of window %s\n", windowId);
         return 2;
     }
-    return 0;
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return 0;
+    return 4;
 }
 
 int compare(const char *clientFile, const char *screenFile, long bound, const char *diffFile)

@@ -30,17 +30,27 @@ if [ -z "$window" ]; then
   echo "FAIL: the main window did not appear under X11"
   exit 1
 fi
-# Painted once two pictures in a row are the same.
+# Painted once two pictures in a row are the same, and not one colour all over.
 previous=
+painted=
 for ((i = 0; i < 50; i++)); do
   sleep 0.2
-  QT_QPA_PLATFORM=xcb "$tool" grab "$window" "$out/x11.png" || exit 1
+  QT_QPA_PLATFORM=xcb "$tool" grab "$window" "$out/x11.png"
+  case $? in
+    0) ;;
+    4) previous= && continue ;;
+    *) exit 1 ;;
+  esac
   sum=$(md5sum <"$out/x11.png")
-  [ "$sum" = "$previous" ] && break
+  [ "$sum" = "$previous" ] && painted=yes && break
   previous=$sum
 done
 kill "$pid"
 wait "$pid" 2>/dev/null
+if [ -z "$painted" ]; then
+  echo "FAIL: the main window did not settle under X11 in 10 s"
+  exit 1
+fi
 
 # Wayland: the same window under weston, found in screenshots of the whole
 # output until it is there and painted.
