@@ -7,6 +7,7 @@
 #include "platform/FormLayout.h"
 #include "platform/MessageDialog.h"
 #include "platform/MouseDown.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -175,6 +176,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    KeepFixedSize(this, event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     if (!m_activated) {

@@ -4,6 +4,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
 #include "platform/MouseDown.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -72,6 +73,12 @@ void TInfoBox::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     guarded([this] { FormShow(); });
+}
+
+void TInfoBox::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    KeepFixedSize(this, event);
 }
 
 void TInfoBox::Label1MouseDown()

@@ -3,11 +3,13 @@
 #include "platform/Application.h"
 #include "platform/Arith.h"
 #include "platform/Locale.h"
+#include "platform/WindowSystem.h"
 
 int main(int argc, char *argv[])
 {
     InitArithmeticUnit();
     ReadDecimalSeparator();
+    ChooseWindowSystem(argc, argv);
     Application app(argc, argv);
     TForm1 form1;
     TInfoBox infoBox(&form1);

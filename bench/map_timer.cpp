@@ -1,6 +1,7 @@
 // Starts a program and reports, in milliseconds, how long it took until a
-// top-level window whose title contains the given text was mapped, and the
-// program's resident memory one second later.
+// top-level window whose title contains the given text was mapped (or the
+// window manager's frame around it), and the program's resident memory one
+// second later.
 // Usage: map_timer <title-part> <program> [args...]
 #include <X11/Xlib.h>
 
@@ -37,6 +38,24 @@ bool titleContains(Display *display, Window window, const char *part)
     return found;
 }
 
+// A window manager maps its frame around the program's window; the frame is
+// what the root window sees mapped, and the title is on its child.
+bool windowOrChildTitled(Display *display, Window window, const char *part)
+{
+    if (titleContains(display, window, part))
+        return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = titleContains(display, children[i], part);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,7 +83,7 @@ int main(int argc, char *argv[])
     while (mappedMs < 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify && titleContains(display, event.xmap.window, argv[1]))
+        if (event.type == MapNotify && windowOrChildTitled(display, event.xmap.window, argv[1]))
             mappedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Time from start until the main window is mapped, and resident memory one
-# second later: steuerlupe beside a bare Qt Widgets window, under Xvfb, median
-# of RUNS runs each (interleaved). Budgets: time at most 1.2 × the bare
-# window's, memory at most the bare window's + 3 MB.
+# Start-up time and resident memory one second later: steuerlupe beside a bare
+# Qt Widgets window, median of RUNS runs each (interleaved), on three ways to
+# the screen:
+#   X11 (Xvfb)             time until the main window is mapped
+#   Wayland (weston)       time until the client commits its first frame
+#   XWayland (weston)      time until the X window is mapped; what a Wayland
+#                          session runs by default
+# Budgets, on each: time at most 1.2 × the bare window's, memory at most the
+# bare window's + 3 MB.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-"$root/build"}
 runs=${RUNS:-9}
 
-"$root/scripts/setup.sh" "$build" xvfb xauth libx11-dev >/dev/null
+"$root/scripts/setup.sh" "$build" xvfb xauth libx11-dev weston qt6-wayland xwayland >/dev/null
 display=:97
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -19,20 +24,36 @@ XDG_RUNTIME_DIR=$(mktemp -d); export XDG_RUNTIME_DIR
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-app_t=() app_m=() bare_t=() bare_m=()
-for ((i = 0; i < runs; i++)); do
-  read -r t m < <("$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")
-  app_t+=("$t"); app_m+=("$m")
-  read -r t m < <("$build/bench/map_timer" "Bare window" "$build/bench/bare_window")
-  bare_t+=("$t"); bare_m+=("$m")
-done
+# report <heading> <what is timed>, reading "app|bare <ms> <kB>" lines.
+report() {
+  local lines at am bt bm
+  lines=$(cat)
+  at=$(awk '$1 == "app" { print $2 }' <<<"$lines" | median); am=$(awk '$1 == "app" { print $3 }' <<<"$lines" | median)
+  bt=$(awk '$1 == "bare" { print $2 }' <<<"$lines" | median); bm=$(awk '$1 == "bare" { print $3 }' <<<"$lines" | median)
+  awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" -v heading="$1" -v timed="$2" 'BEGIN {
+    printf "%s\n", heading
+    printf "median of %d runs      %-16s resident memory\n", runs, timed
+    printf "steuerlupe             %8.1f ms      %8.1f MB\n", at, am / 1024
+    printf "bare Qt window         %8.1f ms      %8.1f MB\n", bt, bm / 1024
+    printf "ratio / difference     %8.2f ×       %+8.1f MB\n", at / bt, (am - bm) / 1024
+    printf "budget (1.2 ×, +3 MB)  %s        %s\n\n", (at <= 1.2 * bt ? "met   " : "MISSED"), (am - bm <= 3072 ? "met" : "MISSED")
+  }'
+}
 
-at=$(printf '%s\n' "${app_t[@]}" | median); am=$(printf '%s\n' "${app_m[@]}" | median)
-bt=$(printf '%s\n' "${bare_t[@]}" | median); bm=$(printf '%s\n' "${bare_m[@]}" | median)
-awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" 'BEGIN {
-  printf "median of %d runs      time to window   resident memory\n", runs
-  printf "steuerlupe             %8.1f ms      %8.1f MB\n", at, am / 1024
-  printf "bare Qt window         %8.1f ms      %8.1f MB\n", bt, bm / 1024
-  printf "ratio / difference     %8.2f ×       %+8.1f MB\n", at / bt, (am - bm) / 1024
-  printf "budget (1.2 ×, +3 MB)  %s        %s\n", (at <= 1.2 * bt ? "met   " : "MISSED"), (am - bm <= 3072 ? "met" : "MISSED")
-}'
+for ((i = 0; i < runs; i++)); do
+  echo "app $("$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")"
+  echo "bare $("$build/bench/map_timer" "Bare window" "$build/bench/bare_window")"
+done | report "X11 (Xvfb)" "time to window"
+
+# Under a headless weston of its own, with XWayland started before the first
+# timing (map_timer's connection starts it).
+export build runs
+wayland_runs=$(env -u DISPLAY "$root/tests/wayland/with_weston.sh" --xwayland bash -c '
+  for ((i = 0; i < runs; i++)); do
+    echo "wayland app $(QT_QPA_PLATFORM=wayland "$build/bench/frame_timer" "$build/app/steuerlupe")"
+    echo "wayland bare $(QT_QPA_PLATFORM=wayland "$build/bench/frame_timer" "$build/bench/bare_window")"
+    echo "xwayland app $(QT_QPA_PLATFORM=xcb "$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")"
+    echo "xwayland bare $(QT_QPA_PLATFORM=xcb "$build/bench/map_timer" "Bare window" "$build/bench/bare_window")"
+  done')
+sed -n 's/^wayland //p' <<<"$wayland_runs" | report "Wayland (weston, headless, pixman)" "time to frame"
+sed -n 's/^xwayland //p' <<<"$wayland_runs" | report "XWayland (weston, headless, pixman)" "time to window"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Sets up and builds Steuerlupe with its tests when needed, then runs the whole
-# suite in three steps, each in its own build directory:
+# suite in steps, each in its own build directory:
 #   unit        every test offscreen, the window tests once more under Xvfb, bare and
 #               under the openbox window manager, the whole program driven with
 #               real X input (build/)
+#   wayland     the window tests once more as Wayland clients of a headless weston,
+#               the client area compared with X11's, the session's choice of
+#               XWayland (build/)
 #   sanitizers  the same tests built with AddressSanitizer, UndefinedBehaviorSanitizer
 #               and LeakSanitizer, offscreen (build-asan/)
 #   fuzz        the libFuzzer targets of the number conversions, built with clang,
@@ -25,7 +28,16 @@ configure() {
 }
 
 unit() {
-  cd "$root/build" && ctest --output-on-failure -j"$jobs"
+  cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE wayland
+}
+
+# Each Wayland test starts a weston of its own (tests/wayland/with_weston.sh):
+# a private runtime folder, its own socket, stopped by PID at the end.
+wayland() {
+  "$root/scripts/setup.sh" "$root/build" weston qt6-wayland xwayland x11-utils >/dev/null || return 1
+  # Configured before weston was there, the build does not know the tests yet.
+  cmake "$root/build" >/dev/null && cmake --build "$root/build" -j"$jobs" >/dev/null || return 1
+  cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
 sanitizers() {
@@ -33,7 +45,7 @@ sanitizers() {
   configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEUERLUPE_SANITIZE=ON || return 1
   cmake --build "$dir" -j"$jobs" || return 1
   # The xcb runs repeat the offscreen tests under Xvfb; offscreen is enough here.
-  cd "$dir" && ctest --output-on-failure -j"$jobs" -LE xcb
+  cd "$dir" && ctest --output-on-failure -j"$jobs" -LE 'xcb|wayland'
 }
 
 fuzz() {
@@ -47,7 +59,7 @@ fuzz() {
 
 passed=()
 failed=()
-for step in unit sanitizers fuzz; do
+for step in unit wayland sanitizers fuzz; do
   echo "== $step"
   start=$SECONDS
   if ( "$step" ); then

@@ -2,15 +2,83 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+bool CanActivateWindows()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+bool CanPlaceWindows()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+bool CanUseClipboard()
+{
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+namespace {
+
+// Notes whether the window was ever reported maximised.
+class MaximiseWatch : public QObject
+{
+public:
+    explicit MaximiseWatch(QWidget *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowStateChange
+            && (m_window->windowState() & Qt::WindowMaximized))
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+MaximiseAnswer RequestMaximise(QWidget *window)
+{
+    MaximiseWatch watch(window);
+    window->windowHandle()->setWindowStates(window->windowHandle()->windowStates() | Qt::WindowMaximized);
+    if (!QTest::qWaitFor([&] { return watch.seen; }, 3000))
+        return MaximiseAnswer::None;
+    const bool back = QTest::qWaitFor(
+        [&] {
+            return !(window->windowState() & Qt::WindowMaximized)
+                   && !(window->windowHandle()->windowStates() & Qt::WindowMaximized);
+        },
+        kWindowTimeout);
+    return back ? MaximiseAnswer::TakenBack : MaximiseAnswer::Stayed;
+}
+
+bool WaitActive(QWidget *window)
+{
+    if (!CanActivateWindows())
+        return QTest::qWaitForWindowExposed(window, kWindowTimeout);
+    return QTest::qWaitForWindowActive(window, kWindowTimeout);
+}
+
 bool ShowActive(QWidget *window)
 {
     window->show();
+    if (!CanActivateWindows())
+        return QTest::qWaitForWindowExposed(window, kWindowTimeout);
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window, kWindowTimeout))
         return false;

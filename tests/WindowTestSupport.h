@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTest>
 #include <QWidget>
 #include <QByteArray>
 #include <QList>
@@ -11,8 +12,60 @@
 // Window-system waits are generous: a loaded machine can be slow to map and activate.
 inline constexpr int kWindowTimeout = 20000;
 
+// Whether this window system lets a test activate its windows. Wayland gives
+// the keyboard focus only through the compositor, on a seat's input, and a
+// client cannot activate itself; the headless test compositor has no seat, so
+// no window ever becomes active there.
+bool CanActivateWindows();
+
+// Whether a window can place itself and read its position on the screen.
+// Wayland keeps both to the compositor.
+bool CanPlaceWindows();
+
+// Whether the clipboard works. On Wayland it belongs to a seat, and the
+// headless test compositor has none.
+bool CanUseClipboard();
+
+// Skips the running test where the window system cannot activate windows.
+#define SKIP_WITHOUT_ACTIVATION()                                                                          \
+    do {                                                                                                   \
+        if (!CanActivateWindows())                                                                         \
+            QSKIP("Wayland: no window becomes active without a seat, and a client cannot activate itself"); \
+    } while (false)
+
+// Skips the running test where windows cannot place themselves.
+#define SKIP_WITHOUT_PLACEMENT()                                                                           \
+    do {                                                                                                   \
+        if (!CanPlaceWindows())                                                                            \
+            QSKIP("Wayland: the compositor places windows; a client neither moves nor sees its position"); \
+    } while (false)
+
+// Skips the running test where there is no clipboard.
+#define SKIP_WITHOUT_CLIPBOARD()                                                                           \
+    do {                                                                                                   \
+        if (!CanUseClipboard())                                                                            \
+            QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");       \
+    } while (false)
+
+// How the window system answered a maximise request.
+enum class MaximiseAnswer {
+    None,      // nothing came back (no window manager under Xvfb)
+    TakenBack, // reported maximised, then back to normal
+    Stayed,    // reported maximised, and still is
+};
+
+// Asks the window system to maximise `window`, as the maximise button of a
+// title bar does, and waits for the answer.
+MaximiseAnswer RequestMaximise(QWidget *window);
+
+// Waits until the window is active, or only until it is on screen where
+// windows cannot be activated. False when it never got there.
+bool WaitActive(QWidget *window);
+
 // Shows a top-level window and waits until it is the active window (a window
 // manager would activate it; tests have none). False when it never got there.
+// Where windows cannot be activated, it waits until the window is on screen
+// instead; the tests that need the focus skip there.
 bool ShowActive(QWidget *window);
 
 // Whether a window manager decorates the windows of this run

@@ -305,6 +305,7 @@ void tst_Accessibility::kindGlyphStaysUnblurredAtDoubleDensity()
 
 void tst_Accessibility::pressedOutlinesAreEvenAtDoubleDensity()
 {
+    SKIP_WITHOUT_ACTIVATION();
     QDialog dialog;
     dialog.resize(120, 50);
     auto *button = new TBitBtn2(&dialog);
@@ -312,7 +313,7 @@ void tst_Accessibility::pressedOutlinesAreEvenAtDoubleDensity()
     button->setColor(clRed);
     dialog.show();
     dialog.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+    QVERIFY(WaitActive(&dialog));
     button->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(button->hasFocus());
     button->setDown(true);

@@ -175,7 +175,8 @@ void tst_Application::errorDialog()
         seen.defaultAndCancel = ok && shown->defaultButton() == ok && shown->escapeButton() == ok;
         seen.modal = shown->isModal();
         // Centred with its frame, also once a window manager has added it.
-        (void)QTest::qWaitFor([&] { return OffCentre(shown).isEmpty(); }, kWindowTimeout);
+        if (CanPlaceWindows())
+            (void)QTest::qWaitFor([&] { return OffCentre(shown).isEmpty(); }, kWindowTimeout);
         seen.offCentre = OffCentre(shown);
         if (closeBy == 0 && ok)
             QTest::mouseClick(ok, Qt::LeftButton);
@@ -192,6 +193,7 @@ void tst_Application::errorDialog()
     QCOMPARE(seen.button, QStringLiteral("OK"));
     QVERIFY(seen.defaultAndCancel);
     QVERIFY(seen.modal);
+    SKIP_WITHOUT_PLACEMENT();
     QCOMPARE(seen.offCentre, QString());
 }
 

@@ -122,7 +122,7 @@ struct DialogFixture
         cancelButton->setCancel(true);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+        QVERIFY(WaitActive(&dialog));
     }
 
     void focus(QWidget *widget)
@@ -469,6 +469,9 @@ private slots:
     void closeKindEndsModalDialogWithCancel()
     {
         QFETCH(Source, source);
+        // Enter goes to the focused button and a mnemonic to the active window.
+        if (source == Source::Enter || source == Source::Mnemonic)
+            SKIP_WITHOUT_ACTIVATION();
         QDialog dialog;
         dialog.resize(200, 80);
         auto *button = new TBitBtn2(&dialog);
@@ -480,7 +483,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+        QVERIFY(WaitActive(&dialog));
 
         clickBy(source, button);
         QTRY_COMPARE(finished.count(), 1);
@@ -564,6 +567,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QList<int>, clicks);
+        SKIP_WITHOUT_ACTIVATION();
         DialogFixture f;
         QWidget *target = focusOnEdit ? static_cast<QWidget *>(f.edit) : f.first;
         f.focus(target);
@@ -574,6 +578,7 @@ private slots:
 
     void disabledCancelButtonTakesNoEsc()
     {
+        SKIP_WITHOUT_ACTIVATION();
         DialogFixture f;
         f.cancelButton->setEnabled(false);
         f.focus(f.edit);
@@ -610,7 +615,7 @@ private slots:
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+        QVERIFY(WaitActive(&dialog));
         edit->setFocus();
         if (byEsc)
             QTest::keyClick(edit, Qt::Key_Escape);
@@ -656,6 +661,7 @@ private slots:
     void activeLooks()
     {
         QFETCH(bool, pressed);
+        SKIP_WITHOUT_ACTIVATION();
         DialogFixture f;
         TBitBtn2 *button = f.first;
         button->setColor(clRed);
@@ -733,6 +739,7 @@ private slots:
 
     void defaultButtonIsActiveWhileNoButtonHasFocus()
     {
+        SKIP_WITHOUT_ACTIVATION();
         DialogFixture f;
         f.focus(f.edit);
         QVERIFY(f.defaultButton->ActiveLook());
@@ -778,6 +785,7 @@ private slots:
     void aboutBoxOkButtonEndsDialogWithOk()
     {
         QFETCH(QString, action);
+        SKIP_WITHOUT_ACTIVATION();
         QDialog dialog;
         dialog.resize(200, 100);
         auto *edit = new QLineEdit(&dialog);
@@ -796,7 +804,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.open();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+        QVERIFY(WaitActive(&dialog));
         QWidget *focus = action.startsWith(u"edit") ? static_cast<QWidget *>(edit) : ok;
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
@@ -884,7 +892,7 @@ private slots:
         ok->setModalResult(mrOk);
         QTimer::singleShot(0, &dialog, [&] {
             dialog.activateWindow();
-            if (!QTest::qWaitForWindowActive(&dialog, kWindowTimeout))
+            if (!WaitActive(&dialog))
                 return;
             ok->setFocus();
             QTest::keyClick(ok, Qt::Key_Return);

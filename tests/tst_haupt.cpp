@@ -37,6 +37,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestIsTakenBack();
     void numberFieldLooks_data();
     void numberFieldLooks();
     void fonts_data();
@@ -268,8 +269,6 @@ void tst_Haupt::windowFrame()
     QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(m_form->windowFlags() & Qt::WindowSystemMenuHint);
-    // Centred with its frame, also once a window manager has added it.
-    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_form.get()), QString(), kWindowTimeout);
     QCOMPARE(pixelAt(m_form->centralWidget(), QPoint(5, 205)), QColor(236, 233, 216));
 
     const QList<QAction *> entries = m_form->menuBar()->actions();
@@ -279,6 +278,23 @@ void tst_Haupt::windowFrame()
     QCOMPARE(entries[1]->objectName(), QStringLiteral("Info1"));
     QCOMPARE(entries[1]->text(), QStringLiteral("&Info"));
     QVERIFY(!entries[0]->menu() && !entries[1]->menu());
+
+    SKIP_WITHOUT_PLACEMENT();
+    // Centred with its frame, also once a window manager has added it.
+    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_form.get()), QString(), kWindowTimeout);
+}
+
+// Qt's own Wayland decoration draws a maximise button whatever the window's
+// flags and size limits; what it asks for is taken back.
+void tst_Haupt::maximiseRequestIsTakenBack()
+{
+    showActive();
+    const QSize size = m_form->size();
+    const MaximiseAnswer answer = RequestMaximise(m_form.get());
+    if (answer == MaximiseAnswer::None)
+        QSKIP("No window manager here: nothing answers a maximise request");
+    QCOMPARE(answer, MaximiseAnswer::TakenBack);
+    QTRY_COMPARE(m_form->size(), size);
 }
 
 void tst_Haupt::numberFieldLooks_data()
@@ -392,6 +408,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
     QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
     QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
 
+    SKIP_WITHOUT_ACTIVATION();
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(!qobject_cast<QLineEdit *>(focused));
     QVERIFY(!qobject_cast<QAbstractButton *>(focused));
@@ -404,6 +421,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 
 void tst_Haupt::tabOrder()
 {
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(), Qt::Key_Tab);
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -460,6 +478,8 @@ void tst_Haupt::workedExamples()
     QFETCH(QString, rate);
     QFETCH(QString, newRate);
     QFETCH(QStringList, expected);
+    if (pastePrice)
+        SKIP_WITHOUT_CLIPBOARD();
     showActive();
     type(edit("NeuerMwstSatzEdit"), newRate);
     type(edit("AktMwstSatzEdit"), rate);
@@ -523,6 +543,7 @@ void tst_Haupt::faults()
     QFETCH(QString, lastInput);
     QFETCH(QString, error);
     QFETCH(QStringList, expected);
+    SKIP_WITHOUT_CLIPBOARD();
     showActive();
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
@@ -615,6 +636,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     const QStringList overflow{QStringLiteral("Gleitkommaüberlauf.")};
     // Far above what a user would notice, so that a slow machine does not fail it.
     constexpr double responsiveMs = 2000;
+    SKIP_WITHOUT_CLIPBOARD();
     showActive();
     TNumEditQ *input = edit(qPrintable(field));
     QTest::mouseClick(input, Qt::LeftButton);
@@ -641,8 +663,10 @@ void tst_Haupt::pasteOfOneMegabyte()
              qPrintable(QStringLiteral("%1 characters shown").arg(shown.size())));
     QCOMPARE(m_errors, overflows ? overflow : QStringList());
     QCOMPARE(results(), overflows ? kSentinels : asZero);
+    QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
 
     // Leaving the field rewrites it, or reports again that it cannot be read.
+    SKIP_WITHOUT_ACTIVATION();
     markResults();
     timer.restart();
     QTest::keyClick(input, Qt::Key_Tab);
@@ -659,7 +683,6 @@ void tst_Haupt::pasteOfOneMegabyte()
     }
     qInfo("%lld characters held; paste and recalculation %.1f ms, leaving the field %.1f ms",
           qlonglong(shown.size()), pasteMs, leaveMs);
-    QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
     QVERIFY2(leaveMs < responsiveMs, qPrintable(QString::number(leaveMs)));
 
     // The program goes on: typing recalculates normally again.
@@ -684,6 +707,7 @@ void tst_Haupt::quickRateButtons()
 {
     QFETCH(QString, rateText);
     QFETCH(QString, newPrice);
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     // A price typed in short form is rewritten when the button takes the focus.
     type(edit("AktPreisEdit"), QStringLiteral("149"));
@@ -709,6 +733,7 @@ void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 
 void tst_Haupt::neuClearsPriceAndFocusesIt()
 {
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     auto *neu = child<QPushButton>("LoeschBtn");
     QCOMPARE(neu->text(), QStringLiteral("Neu"));
@@ -761,6 +786,7 @@ void tst_Haupt::enterClicksTheFocusedButton()
     QFETCH(QString, price);
     QFETCH(QString, newRate);
     QFETCH(QString, focusAfter);
+    SKIP_WITHOUT_ACTIVATION();
     showActive();
     QWidget *control = child<QWidget>(qPrintable(focused));
     control->setFocus(Qt::TabFocusReason);
@@ -783,6 +809,9 @@ void tst_Haupt::beendenClosesWindow_data()
 void tst_Haupt::beendenClosesWindow()
 {
     QFETCH(bool, byKey);
+    // A mnemonic goes to the active window.
+    if (byKey)
+        SKIP_WITHOUT_ACTIVATION();
     showActive();
     QMenuBar *bar = m_form->menuBar();
     QAction *beenden = child<QAction>("Beenden1");

@@ -40,6 +40,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestIsTakenBack();
     void looks_data();
     void looks();
     void rendering();
@@ -152,7 +153,7 @@ int tst_Info::runModal(const std::function<void()> &whileShown)
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout))
+            if (WaitActive(m_box))
                 whileShown();
         }
         ran = true;
@@ -170,7 +171,7 @@ void tst_Info::openBox()
     m_box->open();
     QVERIFY(QTest::qWaitForWindowExposed(m_box, kWindowTimeout));
     m_box->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_box, kWindowTimeout));
+    QVERIFY(WaitActive(m_box));
 }
 
 void tst_Info::showFormActive()
@@ -252,6 +253,17 @@ void tst_Info::windowFrame()
         QCOMPARE(label->Layout(), TShadowLabel::tlTop);
         QCOMPARE(label->text(), QStringLiteral("..."));
     }
+}
+
+// As the main window: Qt's own Wayland decoration offers to maximise the box.
+void tst_Info::maximiseRequestIsTakenBack()
+{
+    openBox();
+    const MaximiseAnswer answer = RequestMaximise(m_box);
+    if (answer == MaximiseAnswer::None)
+        QSKIP("No window manager here: nothing answers a maximise request");
+    QCOMPARE(answer, MaximiseAnswer::TakenBack);
+    QTRY_COMPARE(m_box->size(), QSize(570, 384));
 }
 
 void tst_Info::looks_data()
@@ -417,6 +429,9 @@ void tst_Info::closing()
 {
     QFETCH(QString, how);
     QFETCH(int, result);
+    // These reach the memo or the button through the keyboard focus.
+    if (how.endsWith(QLatin1String("in memo")) || how == QLatin1String("Space on OK"))
+        SKIP_WITHOUT_ACTIVATION();
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
     const auto act = [&] {
@@ -453,6 +468,7 @@ void tst_Info::closing()
 
 void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
+    SKIP_WITHOUT_PLACEMENT();
     openBox();
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_box), QString(), kWindowTimeout);
     // The widget learns of its frame with the window system's answer to the placement.
@@ -478,6 +494,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
     for (QWidget *control : m_box->findChildren<QWidget *>())
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
+    SKIP_WITHOUT_ACTIVATION();
     openBox();
     QCOMPARE(QApplication::focusWidget(), ok);
     QWindow *window = m_box->windowHandle();
@@ -568,7 +585,7 @@ void tst_Info::infoMenuShowsBoxModally()
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout)) {
+            if (WaitActive(m_box)) {
                 modal = QApplication::activeModalWidget() == m_box;
                 title = child<TShadowLabel>("TitelLabel")->text();
                 QWindow *main = m_form->windowHandle();
@@ -610,6 +627,7 @@ void tst_Info::focusAfterInfoBox()
     QFETCH(QString, focusedBefore);
     QFETCH(QString, focusedAfter);
     QFETCH(bool, selected);
+    SKIP_WITHOUT_ACTIVATION();
     showFormActive();
     if (!focusedBefore.isEmpty()) {
         QWidget *control = formChild<QWidget>(qPrintable(focusedBefore));
@@ -623,7 +641,7 @@ void tst_Info::focusAfterInfoBox()
     QTimer::singleShot(0, m_box, [&] {
         if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
             m_box->activateWindow();
-            if (QTest::qWaitForWindowActive(m_box, kWindowTimeout))
+            if (WaitActive(m_box))
                 QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape);
         }
         if (m_box->isVisible())

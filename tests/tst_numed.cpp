@@ -47,7 +47,7 @@ struct TwoFields
         second->setNkst(2);
         window.show();
         window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window, kWindowTimeout));
+        QVERIFY(WaitActive(&window));
         first->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(first->hasFocus());
     }
@@ -281,6 +281,7 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, after);
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         // Pasted, so that characters the key filter refuses get in too.
         w.first->selectAll();
@@ -297,6 +298,7 @@ private slots:
 
     void keyFilterDropsRefusedCharacters()
     {
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         w.first->clear();
         QSignalSpy changes(w.first, &QLineEdit::textChanged);
@@ -349,6 +351,7 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, clipboard);
         QFETCH(bool, focusMoves);
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         w.first->setText(QStringLiteral("12,5"));
         if (cursor < 0)
@@ -365,6 +368,7 @@ private slots:
 
     void pasteIsNotFiltered()
     {
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         QGuiApplication::clipboard()->setText(QStringLiteral("x y"));
         w.first->selectAll();
@@ -375,6 +379,7 @@ private slots:
 
     void composedTextIsFiltered()
     {
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         w.first->clear();
         QInputMethodEvent compose;
@@ -385,6 +390,7 @@ private slots:
 
     void mouseClickElsewhereRewrites()
     {
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         w.first->setText(QStringLiteral("7"));
         QTest::mouseClick(w.second, Qt::LeftButton);
@@ -394,21 +400,23 @@ private slots:
 
     void deactivationDoesNotRewrite()
     {
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         w.first->setText(QStringLiteral("7"));
         QWidget other;
         other.show();
         other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other, kWindowTimeout));
+        QVERIFY(WaitActive(&other));
         QCOMPARE(w.first->text(), QStringLiteral("7"));
         w.window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w.window, kWindowTimeout));
+        QVERIFY(WaitActive(&w.window));
         QVERIFY(w.first->hasFocus());
         QCOMPARE(w.first->text(), QStringLiteral("7"));
     }
 
     void overflowOnLeavingIsReported()
     {
+        SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
         w.first->setText(QString(5000, u'9'));
         QTest::keyClick(w.first, Qt::Key_Tab);

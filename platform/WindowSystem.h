@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+class QEvent;
+class QWidget;
+
+// How the program meets the desktop's window system. In a Wayland session it
+// prefers the session's X server (XWayland) where there is one: through X11
+// the desktop's window manager centres the main window at its first showing,
+// keeps the about box on top and draws the frames without a maximise button
+// and without resize handles, while a Wayland client can do none of the
+// three. Without XWayland, or when the user chose a platform, nothing changes.
+
+// The Qt platform to ask for, as a QT_QPA_PLATFORM value, or an empty value
+// when Qt's own choice stands. `arguments` are the program's command line.
+QByteArray PlatformForSession(const QProcessEnvironment &environment, const QStringList &arguments);
+
+// Applies that choice to this process; call it before the application object.
+void ChooseWindowSystem(int argc, char **argv);
+
+// Takes back a maximised state that the window system reports for a window of
+// fixed size. Qt's own Wayland decoration draws a maximise button whatever the
+// window's flags and size limits; this makes that button do nothing. Call it
+// from the window's changeEvent().
+void KeepFixedSize(QWidget *window, const QEvent *event);
