@@ -2,6 +2,7 @@
 
 #include "app/info.h"
 #include "platform/Arith.h"
+#include "platform/ClassicLook.h"
 #include "platform/DesktopOpener.h"
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
@@ -13,86 +14,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QLayout>
-#include <QPainter>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QShowEvent>
-#include <QStyleOption>
 #include <QUrl>
-#include <qdrawutil.h>
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
-// The frame colour of flat controls (the platform's window-frame colour).
-constexpr QColor kWindowFrame{0, 0, 0};
-
-// The window's classic looks where the desktop style differs: etched group box
-// frames whose top line runs through the middle of a caption line, and edit
-// fields with a flat one-pixel border instead of a sunken one.
-class ClassicLook : public QProxyStyle
-{
-public:
-    explicit ClassicLook(QObject *owner) { setParent(owner); }
-
-    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
-    {
-        if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit *>(widget))
-            return 1;
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        switch (element) {
-        case PE_PanelLineEdit: {
-            painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
-            const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
-            if (frame && frame->lineWidth > 0)
-                drawPrimitive(PE_FrameLineEdit, option, painter, widget);
-            return;
-        }
-        case PE_FrameLineEdit:
-            painter->save();
-            painter->setPen(kWindowFrame);
-            painter->setBrush(Qt::NoBrush);
-            // On half-pixel lines, so that the border is even at any scale factor.
-            painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
-            painter->restore();
-            return;
-        default:
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-        }
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                            const QWidget *widget) const override
-    {
-        const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
-        if (control == CC_GroupBox && box && box->text.isEmpty() && !(box->subControls & SC_GroupBoxCheckBox)) {
-            const QRect frame = subControlRect(CC_GroupBox, option, SC_GroupBoxFrame, widget);
-            qDrawShadeRect(painter, frame, option->palette, true, 1, 0);
-            return;
-        }
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-    }
-
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
-                         const QWidget *widget) const override
-    {
-        const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
-        if (control == CC_GroupBox && sub == SC_GroupBoxFrame && box && box->text.isEmpty()) {
-            QRect frame = option->rect;
-            frame.setTop(option->fontMetrics.height() / 2 - 1);
-            return frame;
-        }
-        return QProxyStyle::subControlRect(control, option, sub, widget);
-    }
-};
-
-} // namespace
 
 QString MakerWebHost()
 {
@@ -145,11 +72,7 @@ void TForm1::applyWindowDescription()
 {
     ApplyFontPixelSizes(this);
 
-    auto *look = new ClassicLook(this);
-    for (QWidget *widget : findChildren<QWidget *>()) {
-        if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QGroupBox *>(widget))
-            widget->setStyle(look);
-    }
+    ApplyClassicLook(this);
 
     ui.Label19->setText(MakerWebHost());
     for (QLabel *label : findChildren<QLabel *>()) {
