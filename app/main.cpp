@@ -6,7 +6,9 @@
 
 int main(int argc, char *argv[])
 {
+#if STEUERLUPE_X87
     InitArithmeticUnit();
+#endif
     ReadDecimalSeparator();
     Application app(argc, argv);
     TForm1 form1;
