@@ -183,7 +183,7 @@ Outcome outcomeOf(Body &&body)
     return o;
 }
 
-QByteArray describe(const Outcome &o)
+QByteArray describeOutcome(const Outcome &o)
 {
     char text[64];
     std::snprintf(text, sizeof text, "fault %c, [%04x:%016llx]", o.fault, o.signExponent,
@@ -193,7 +193,7 @@ QByteArray describe(const Outcome &o)
 
 void same(const Outcome &unit, const Outcome &software, const char *what, const QByteArray &operands)
 {
-    require(unit == software, what, operands + ": x87 unit " + describe(unit) + ", software " + describe(software));
+    require(unit == software, what, operands + ": x87 unit " + describeOutcome(unit) + ", software " + describeOutcome(software));
 }
 
 void compareArithmetic(Pattern pa, Pattern pb)
