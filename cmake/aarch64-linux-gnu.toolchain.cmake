@@ -14,4 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+# The emulator finds the arm64 loader and libraries of the multiarch packages
+# (libc6:arm64 comes with qt6-base-dev:arm64) in their usual places. With the
+# cross compiler's own libc as its prefix (-L /usr/aarch64-linux-gnu) the
+# two C libraries meet and QtTest programs hang at their start.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)

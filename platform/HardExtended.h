@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
+#include <stdlib.h>
 
 // An extended number computed by the x87 unit: a thin wrapper around long
 // double, everything inline, so that it costs nothing over the bare type.
@@ -49,8 +51,13 @@ public:
         return bits;
     }
 
-    // The value nearest to a C floating literal (decimal or hexadecimal).
-    static HardExtended fromLiteral(const char *literal) { return HardExtended(std::strtold(literal, nullptr)); }
+    // The value nearest to a C floating literal (decimal or hexadecimal),
+    // with "." as the decimal point whatever the locale says.
+    static HardExtended fromLiteral(const char *literal)
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return HardExtended(strtold_l(literal, nullptr, c));
+    }
     static constexpr HardExtended infinity() { return HardExtended(__builtin_huge_vall()); }
 
     // Rounded to nearest, as the unit stores a double.

@@ -39,7 +39,8 @@ public:
     constexpr std::uint16_t signExponent() const { return m_signExponent; }
     constexpr std::uint64_t significand() const { return m_significand; }
 
-    // The value nearest to a C floating literal (decimal or hexadecimal).
+    // The value nearest to a C floating literal (decimal or hexadecimal),
+    // with "." as the decimal point whatever the locale says.
     static SoftExtended fromLiteral(const char *literal);
     static constexpr SoftExtended infinity() { return fromBits(ExtendedBits::kMaxExponent, ExtendedBits::kIntegerBit); }
 

@@ -13,7 +13,7 @@ fi
 build=${1:-"$root/build"}
 shift || true
 
-packages=(g++ make cmake qt6-base-dev fonts-liberation xdg-utils "$@")
+packages=(g++ make cmake qt6-base-dev libmpfr-dev fonts-liberation xdg-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

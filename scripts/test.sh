@@ -18,7 +18,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip desktop-file-utils appstream clang libclang-rt-14-dev \
-  libmpfr-dev g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
+  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.
 configure() {

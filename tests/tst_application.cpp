@@ -190,7 +190,9 @@ void tst_Application::errorDialog()
 
 int main(int argc, char *argv[])
 {
+#if STEUERLUPE_X87
     InitArithmeticUnit();
+#endif
     RecordingApplication app(argc, argv);
     tst_Application test;
     return QTest::qExec(&test, argc, argv);
