@@ -9,11 +9,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <string>
-
 QString ReplaceChar(const QString &s, QChar from, QChar to)
 {
     if (from == to)
