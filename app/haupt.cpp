@@ -142,7 +142,7 @@ void TForm1::Recalculate()
     ui.PreisIncAbsEdit->SetValue(Arith::sub(newPrice, price));
 
     if (price == 0)
-        ui.PreisIncProzEdit->SetValue(0.0L);
+        ui.PreisIncProzEdit->SetValue(0);
     else
         ui.PreisIncProzEdit->SetValue(Arith::mul(Arith::sub(Arith::div(newPrice, price), 1), 100));
 }

@@ -7,7 +7,9 @@
 
 int main(int argc, char *argv[])
 {
+#if STEUERLUPE_X87
     InitArithmeticUnit();
+#endif
     ReadDecimalSeparator();
     ChooseWindowSystem(argc, argv);
     Application app(argc, argv);

@@ -6,6 +6,11 @@
 // once without and once with the window repainting the changed fields, and
 // the recalculation alone (its texts already shown) for comparison. Runs
 // offscreen unless a platform is set.
+//
+// The window computes with the backend this program was built with. Given the
+// path of this benchmark built with the other backend (for example
+// build-soft/bench/bench_keystroke next to build/bench/bench_keystroke), it
+// runs that one too and shows both side by side.
 #include "app/haupt.h"
 #include "controls/NumEd.h"
 #include "platform/Arith.h"
@@ -14,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -34,6 +40,16 @@ struct Spread
     double median;
     double p90;
 };
+
+struct Figures
+{
+    QString backend;
+    Spread typed;
+    Spread painted;
+    Spread recalc;
+};
+
+const char *const kMachineFlag = "--figures";
 
 Spread spreadOf(std::vector<double> micros)
 {
@@ -121,9 +137,14 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#if STEUERLUPE_X87
     InitArithmeticUnit();
+#endif
     SetDecimalSeparator(u',');
     QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const bool machine = arguments.value(0) == QLatin1String(kMachineFlag);
+    const QString other = machine ? QString() : arguments.value(0);
     int faults = 0;
     ErrorBox::setHandler([&faults](const QString &, const QString &) { ++faults; });
 
@@ -138,8 +159,10 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     Bench bench(form);
-    const Spread typed = spreadOf(bench.run([] {}));
-    const Spread painted = spreadOf(bench.run([] { QApplication::processEvents(); }));
+    Figures figures;
+    figures.backend = STEUERLUPE_SOFT_EXTENDED ? QStringLiteral("software") : QStringLiteral("x87 unit");
+    figures.typed = spreadOf(bench.run([] {}));
+    figures.painted = spreadOf(bench.run([] { QApplication::processEvents(); }));
 
     std::vector<double> recalcMicros;
     QElapsedTimer timer;
@@ -148,17 +171,42 @@ int main(int argc, char *argv[])
         form.Recalculate();
         recalcMicros.push_back(double(timer.nsecsElapsed()) / 1000.0);
     }
-    const Spread recalc = spreadOf(recalcMicros);
+    figures.recalc = spreadOf(recalcMicros);
     if (faults != 0)
         fail("a keystroke raised a fault");
 
-    std::printf("%-40s%d (digit and Backspace alternating)\n", "keystrokes timed:", kKeystrokes);
-    std::printf("%-40smedian %.1f us, 90th percentile %.1f us\n", "keystroke to five results written:",
-                typed.median, typed.p90);
-    std::printf("%-40smedian %.1f us, 90th percentile %.1f us\n", "the same, with the window repainted:",
-                painted.median, painted.p90);
-    std::printf("%-40smedian %.1f us, 90th percentile %.1f us\n", "the recalculation alone (texts shown):",
-                recalc.median, recalc.p90);
-    std::printf("goal: well under 1000 us to the results: %s\n", typed.median < 1000.0 ? "met" : "MISSED");
+    if (machine) {
+        std::printf("%s;%.1f;%.1f;%.1f;%.1f;%.1f;%.1f\n", qPrintable(figures.backend), figures.typed.median,
+                    figures.typed.p90, figures.painted.median, figures.painted.p90, figures.recalc.median,
+                    figures.recalc.p90);
+        return 0;
+    }
+
+    std::vector<Figures> rows{figures};
+    if (!other.isEmpty()) {
+        // The other backend's figures, measured by its own build of this benchmark.
+        QProcess child;
+        child.start(other, {QLatin1String(kMachineFlag)});
+        if (!child.waitForFinished(300000) || child.exitCode() != 0)
+            fail("the other backend's benchmark did not run");
+        const QStringList parts = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split(u';');
+        if (parts.size() != 7)
+            fail("the other backend's benchmark gave no figures");
+        rows.push_back({parts[0], {parts[1].toDouble(), parts[2].toDouble()}, {parts[3].toDouble(), parts[4].toDouble()},
+                        {parts[5].toDouble(), parts[6].toDouble()}});
+    }
+
+    std::printf("%d keystrokes timed (digit and Backspace alternating); median and 90th percentile in us\n",
+                kKeystrokes);
+    std::printf("%-10s %24s %24s %24s\n", "backend", "keystroke to results", "with window repainted",
+                "recalculation alone");
+    for (const Figures &row : rows)
+        std::printf("%-10s %14.1f (p90 %5.1f) %14.1f (p90 %5.1f) %14.1f (p90 %5.1f)\n", qPrintable(row.backend),
+                    row.typed.median, row.typed.p90, row.painted.median, row.painted.p90, row.recalc.median,
+                    row.recalc.p90);
+    bool met = true;
+    for (const Figures &row : rows)
+        met = met && row.typed.median < 1000.0;
+    std::printf("goal: well under 1000 us to the results: %s\n", met ? "met" : "MISSED");
     return 0;
 }

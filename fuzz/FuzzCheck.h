@@ -5,22 +5,21 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 // Shared helpers of the fuzz targets: a failed property prints what it saw and
 // aborts, which libFuzzer reports as a crash with the input that caused it.
 namespace FuzzCheck {
 
-inline QByteArray describe(Extended x)
+// A number as its bit pattern and, roughly, its value.
+template<typename X>
+inline QByteArray describe(X x)
+    requires requires { x.signExponent(); }
 {
-    unsigned char bytes[sizeof(Extended)] = {};
-    std::memcpy(bytes, &x, 10);
     char text[96];
-    std::snprintf(text, sizeof text, "%.21Lg [%02x%02x %02x%02x%02x%02x%02x%02x%02x%02x]", x, bytes[9], bytes[8],
-                  bytes[7], bytes[6], bytes[5], bytes[4], bytes[3], bytes[2], bytes[1], bytes[0]);
+    std::snprintf(text, sizeof text, "[%04x:%016llx] about %.17g", x.signExponent(),
+                  static_cast<unsigned long long>(x.significand()), static_cast<double>(x));
     return QByteArray(text);
 }
 
@@ -46,7 +45,7 @@ inline void require(bool condition, const char *what, const QByteArray &details 
 // Equal as numbers and in the sign of zero.
 inline bool sameValue(Extended a, Extended b)
 {
-    return a == b && std::signbit(a) == std::signbit(b);
+    return a == b && signbit(a) == signbit(b);
 }
 
 } // namespace FuzzCheck

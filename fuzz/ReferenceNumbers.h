@@ -12,17 +12,15 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace Reference {
 
-// The extended values nearest to 10^i, 10^(32i) and 10^(512i); glibc's strtold
-// rounds correctly to nearest.
+// The extended values nearest to 10^i, 10^(32i) and 10^(512i).
 inline Extended nearestPowerOfTen(int exponent)
 {
-    return std::strtold(("1e" + std::to_string(exponent)).c_str(), nullptr);
+    return Extended::fromLiteral(("1e" + std::to_string(exponent)).c_str());
 }
 
 struct Powers
@@ -52,9 +50,9 @@ inline const Powers &powers()
 inline Extended scale10(Extended value, long long k, bool &overflow)
 {
     if (k >= 5120)
-        return HUGE_VALL;
+        return Extended::infinity();
     if (k <= -5120)
-        return 0.0L;
+        return 0;
     const long long j = std::llabs(k);
     std::vector<Extended> factors{powers().p1[j % 32]};
     if ((j / 32) % 16 != 0)
@@ -64,7 +62,7 @@ inline Extended scale10(Extended value, long long k, bool &overflow)
     for (const Extended f : factors) {
         if (k > 0) {
             const Extended r = value * f;
-            if (std::isinf(r) && std::isfinite(value))
+            if (isinf(r) && isfinite(value))
                 overflow = true;
             value = r;
         } else {
@@ -155,7 +153,7 @@ inline ReadResult read(const QString &text)
     for (const int digit : digits) {
         v = v * 10;
         v = v + digit;
-        if (std::isinf(v)) {
+        if (isinf(v)) {
             result.kind = ReadResult::Overflow;
             return result;
         }
@@ -179,17 +177,17 @@ inline QString write(Extended value, int width, int decimals)
 {
     const int d = decimals < 216 ? decimals : 216;
     std::string text;
-    if (std::isnan(value)) {
+    if (isnan(value)) {
         text = "Nan";
-    } else if (std::isinf(value)) {
+    } else if (isinf(value)) {
         text = value < 0 ? "-Inf" : "+Inf";
     } else {
-        const bool s = std::signbit(value);
-        Extended a = std::fabs(value);
+        const bool s = signbit(value);
+        Extended a = fabs(value);
         long long e = 0;
         if (a >= 10) {
             for (;;) {
-                const int b = std::ilogb(a);
+                const int b = ilogb(a);
                 const long long k = static_cast<long long>(std::floor(b * 19728.0 / 65536.0));
                 if (k == 0)
                     break;
@@ -202,8 +200,8 @@ inline QString write(Extended value, int width, int decimals)
         // digit[0] is the lead digit, digit[1..] the digits after it.
         auto makeDigits = [&](long long n) {
             std::vector<int> digit(static_cast<size_t>(std::max<long long>(n, 18) + 2), 0);
-            const Extended scaled = a * 100000000000000000.0L;
-            std::uint64_t N = static_cast<std::uint64_t>(std::nearbyint(scaled));
+            const Extended scaled = a * Extended(100000000000000000ULL);
+            std::uint64_t N = static_cast<std::uint64_t>(llrint(scaled));
             if (N >= 1000000000000000000ULL) {
                 digit[0] = 1;
                 N -= 1000000000000000000ULL;

@@ -43,7 +43,9 @@ struct Harness
                 std::fprintf(stderr, "%s\n", qPrintable(message));
         });
         app = std::make_unique<QApplication>(argc, argv);
+#if STEUERLUPE_X87
         InitArithmeticUnit();
+#endif
         ErrorBox::setHandler([this](const QString &, const QString &text) { errorText = text; });
         field = std::make_unique<TNumEditQ>();
     }
@@ -95,7 +97,7 @@ void checkReading(const QString &text)
 // A plain decimal with at most 19 significant digits and a scale of at most
 // 10^±27 is one exactly representable integer times or divided by one exactly
 // representable power of ten: a single rounding, so the result must be the
-// correctly rounded value that glibc's strtold gives.
+// correctly rounded value (Extended::fromLiteral, glibc's strtold on the x87 unit).
 void checkAgainstStrtold(const QString &text, Extended value)
 {
     qsizetype i = 0;
@@ -132,7 +134,7 @@ void checkAgainstStrtold(const QString &text, Extended value)
     if (mantissaDigits == 0 || significant > 19 || scale > 27 || scale < -27)
         return;
     const QByteArray latin1 = text.toLatin1();
-    const Extended expected = std::strtold(latin1.constData(), nullptr);
+    const Extended expected = Extended::fromLiteral(latin1.constData());
     require(sameValue(value, expected), "a short plain decimal reads as strtold reads it",
             describe(text) + " gave " + describe(value) + ", strtold " + describe(expected));
 }
@@ -260,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray got = describe(field.text()) + " gave " + describe(value) + (overflow ? " (overflow)" : "");
     switch (expected.kind) {
     case Reference::ReadResult::NotANumber:
-        require(!overflow && sameValue(value, 0.0L), "GetValue of a text that is not a number is +0", got);
+        require(!overflow && sameValue(value, 0), "GetValue of a text that is not a number is +0", got);
         break;
     case Reference::ReadResult::Number:
         require(!overflow && sameValue(value, expected.value), "GetValue agrees with the reference", got);
@@ -280,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     require(rewritten.size() <= 255, "a rewritten text has at most 255 characters", describe(rewritten));
     Extended second = 0;
     leaveAndCheck(h, second);
-    if (std::isfinite(first) && rewriteMustBeStable(rewritten))
+    if (isfinite(first) && rewriteMustBeStable(rewritten))
         require(field.text() == rewritten || allowedFormChange(rewritten, field.text()),
                 "rewriting a rewritten text changes nothing",
                 describe(text) + " became " + describe(rewritten) + ", then " + describe(field.text()) + ", Nkst "

@@ -11,7 +11,6 @@
 #include "fuzz/ReferenceNumbers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -59,20 +58,25 @@ void checkReadBack(Extended value, const QString &text, int width, int decimals)
         require(text.contains(QStringLiteral("E+4932")), "a written text overflows only at the top of the range", details);
         return;
     }
-    require(isNumber && std::isfinite(back), "a finite value's text reads back as a finite number", details);
-    require(std::signbit(back) == std::signbit(value), "the sign survives writing and reading", details);
+    require(isNumber && isfinite(back), "a finite value's text reads back as a finite number", details);
+    require(signbit(back) == signbit(value), "the sign survives writing and reading", details);
 
-    const Extended a = std::fabs(value);
-    const Extended slack = a * 0x1p-58L + LDBL_TRUE_MIN;
+    // a × 2^-58 and the smallest denormal
+    const Extended a = fabs(value);
+    const Extended slack = a * Extended::fromBits(0x3fff - 58, 1ULL << 63) + Extended::fromBits(0, 1);
+    auto tenTo = [](int k) {
+        bool unused = false;
+        return Reference::scale10(1, k, unused);
+    };
     Extended bound = 0;
     if (text.contains(u'E')) {
         const int m = std::max(2, std::min(18, width - 8));
-        bound = a * std::pow(10.0L, 1 - m) * 1.1L + slack;
+        bound = a * tenTo(1 - m) * Extended::fromLiteral("1.1") + slack;
     } else {
         const int d = std::min(decimals, 216);
-        bound = 0.5L * std::pow(10.0L, -d) + 1e-17L * std::max(1.0L, a) + slack;
+        bound = Extended(0.5) * tenTo(-d) + tenTo(-17) * (a > 1 ? a : Extended(1)) + slack;
     }
-    require(std::fabs(std::fabs(back) - a) <= bound, "the text is within the rounding of the value",
+    require(fabs(fabs(back) - a) <= bound, "the text is within the rounding of the value",
             details + ", bound " + describe(bound));
 }
 
@@ -82,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     unsigned char input[12] = {};
     std::memcpy(input, data, std::min<std::size_t>(size, sizeof input));
-    Extended value = 0;
-    std::memcpy(&value, input, 10);
+    std::uint64_t significand = 0;
+    for (int i = 7; i >= 0; --i)
+        significand = significand << 8 | input[i];
+    const Extended value = Extended::fromBits(static_cast<std::uint16_t>(input[9] << 8 | input[8]), significand);
     const int width = input[10];
     const int decimals = input[11];
 

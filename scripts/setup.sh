@@ -13,7 +13,7 @@ fi
 build=${1:-"$root/build"}
 shift || true
 
-packages=(g++ make cmake qt6-base-dev qt6-translations-l10n fonts-liberation xdg-utils "$@")
+packages=(g++ make cmake qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation xdg-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,6 +28,14 @@ if ((${#missing[@]})); then
     command -v sudo >/dev/null || { echo "Run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
   fi
+  # Packages of another architecture (name:arch) need that architecture enabled.
+  for p in "${missing[@]}"; do
+    arch=${p##*:}
+    if [ "$arch" != "$p" ] && [ "$arch" != "$(dpkg --print-architecture)" ] \
+      && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      "${sudo[@]}" dpkg --add-architecture "$arch"
+    fi
+  done
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

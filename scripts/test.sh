@@ -7,18 +7,24 @@
 #   wayland     the window tests once more as Wayland clients of a headless weston,
 #               the client area compared with X11's, the session's choice of
 #               XWayland (build/)
+#   unit_soft   the tests offscreen once more, computing with the software number
+#               type instead of the x87 unit (build-soft/)
 #   sanitizers  the same tests built with AddressSanitizer, UndefinedBehaviorSanitizer
 #               and LeakSanitizer, offscreen (build-asan/)
 #   fuzz        the libFuzzer targets of the number conversions, built with clang,
-#               a bounded run each (build-fuzz/)
+#               a bounded run each, the software number type against the x87 unit
+#               among them (build-fuzz/)
+#   arm64       the program and its tests cross-built for arm64, the tests run
+#               offscreen under qemu-user-static, and the arm64 Debian package (build-arm64/)
 # Every step runs even when an earlier one failed; the last line counts the
 # steps, and the script exits non-zero when any of them failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox desktop-file-utils appstream clang \
-  libclang-rt-14-dev
+"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
+  desktop-file-utils appstream clang libclang-rt-14-dev \
+  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.
 configure() {
@@ -34,9 +40,6 @@ unit() {
 # Each Wayland test starts a weston of its own (tests/wayland/with_weston.sh):
 # a private runtime folder, its own socket, stopped by PID at the end.
 wayland() {
-  "$root/scripts/setup.sh" "$root/build" weston qt6-wayland xwayland x11-utils >/dev/null || return 1
-  # Configured before weston was there, the build does not know the tests yet.
-  cmake "$root/build" >/dev/null && cmake --build "$root/build" -j"$jobs" >/dev/null || return 1
   cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
@@ -53,13 +56,31 @@ fuzz() {
   # Warnings are the g++ build's gate; clang's own set must not stop the fuzzing.
   configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DSTEUERLUPE_FUZZ=ON -DSTEUERLUPE_SANITIZE=ON -DSTEUERLUPE_WERROR=OFF || return 1
-  cmake --build "$dir" -j"$jobs" --target fuzz_read fuzz_write || return 1
+  cmake --build "$dir" -j"$jobs" --target fuzz_read fuzz_write fuzz_backends || return 1
   cd "$dir" && ctest --output-on-failure -j"$jobs" -L fuzz
+}
+
+unit_soft() {
+  local dir="$root/build-soft"
+  configure "$dir" -DCMAKE_BUILD_TYPE=Release -DSTEUERLUPE_SOFT_EXTENDED=ON || return 1
+  cmake --build "$dir" -j"$jobs" || return 1
+  cd "$dir" && ctest --output-on-failure -j"$jobs" -LE 'xcb|wayland'
+}
+
+arm64() {
+  local dir="$root/build-arm64"
+  configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH=/usr/lib/aarch64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release || return 1
+  cmake --build "$dir" -j"$jobs" || return 1
+  # The offscreen tests under the emulator; the Xvfb runs stay with the unit step.
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
+  (cd "$dir" && cpack -G DEB) || return 1
+  dpkg-deb -f "$dir"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64
 }
 
 passed=()
 failed=()
-for step in unit wayland sanitizers fuzz; do
+for step in unit wayland unit_soft sanitizers fuzz arm64; do
   echo "== $step"
   start=$SECONDS
   if ( "$step" ); then

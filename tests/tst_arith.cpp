@@ -1,5 +1,7 @@
 #include "platform/Arith.h"
 
+#include "ExtendedTestSupport.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -15,6 +17,7 @@ class tst_Arith : public QObject
     Q_OBJECT
 
 private slots:
+#if STEUERLUPE_X87
     void initTestCase() { InitArithmeticUnit(); }
 
     void controlWordIsExtendedNearest()
@@ -25,8 +28,10 @@ private slots:
         QCOMPARE(ArithmeticControlWord() & 0x0f00, 0x0e00);
         InitArithmeticUnit();
         QCOMPARE(ArithmeticControlWord() & 0x0f00, 0x0300); // 64-bit precision, nearest
-        QCOMPARE(Arith::add(1, 0x1p-63L), 1 + 0x1p-63L); // a 64-bit significand is kept
+        // A 64-bit significand is kept.
+        QCOMPARE(Arith::add(1, Extended::fromBits(0x3fff - 63, 1ULL << 63)), Extended::fromBits(0x3fff, (1ULL << 63) + 1));
     }
+#endif
 
     void faults_data()
     {
@@ -69,22 +74,25 @@ private slots:
 
     void extendedOverflowIsFault()
     {
-        const Extended big = std::numeric_limits<Extended>::max();
+        const Extended big = Extended::fromBits(0x7ffe, ~0ULL);
         QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::mul(big, 2));
         QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::add(big, big));
-        QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::div(big, 0.5L));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, Arith::div(big, 0.5));
     }
 
     void toDouble_data()
     {
         QTest::addColumn<Extended>("x");
         QTest::addColumn<bool>("overflows");
-        QTest::newRow("largest double") << Extended(std::numeric_limits<double>::max()) << false;
-        QTest::newRow("just beyond, rounds down") << Extended(std::numeric_limits<double>::max()) * (1 + 1e-17L) << false;
-        QTest::newRow("1e309") << 1e309L << true;
-        QTest::newRow("-1e400") << -1e400L << true;
-        QTest::newRow("infinity passes") << Extended(HUGE_VALL) << false;
-        QTest::newRow("1e-400 underflows silently") << 1e-400L << false;
+        const double largest = std::numeric_limits<double>::max();
+        QTest::newRow("largest double") << Extended(largest) << false;
+        // Above it by less than half its last place.
+        QTest::newRow("just beyond, rounds down") << 1.79769313486231575e308_x << false;
+        QTest::newRow("half a last place beyond, rounds up") << 1.797693134862315808e308_x << true;
+        QTest::newRow("1e309") << 1e309_x << true;
+        QTest::newRow("-1e400") << -1e400_x << true;
+        QTest::newRow("infinity passes") << Extended::infinity() << false;
+        QTest::newRow("1e-400 underflows silently") << 1e-400_x << false;
     }
 
     void toDouble()
@@ -94,7 +102,7 @@ private slots:
         bool raised = false;
         try {
             const double d = Arith::toDouble(x);
-            QCOMPARE(std::isinf(d), std::isinf(x));
+            QCOMPARE(std::isinf(d), isinf(x));
         } catch (const EOverflow &) {
             raised = true;
         }

@@ -109,7 +109,9 @@ bool containsColour(const QImage &image, const QColor &colour)
 
 void tst_Haupt::initTestCase()
 {
+#if STEUERLUPE_X87
     InitArithmeticUnit();
+#endif
     SetDecimalSeparator(u',');
     ErrorBox::setHandler([this](const QString &, const QString &text) { m_errors.append(text); });
     MessageDialog::setHandler(

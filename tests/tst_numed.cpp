@@ -2,6 +2,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 
+#include "ExtendedTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <QApplication>
@@ -16,19 +17,54 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 
 Q_DECLARE_METATYPE(Extended)
 
 namespace {
 
-// The 64-bit significand and the binary exponent of an extended value:
-// x == significand × 2^exponent.
+// The 64-bit significand and the binary exponent of a positive normal
+// extended value, read from its bit pattern: x == significand × 2^exponent.
 std::pair<std::uint64_t, int> bits(Extended x)
 {
-    int exponent = 0;
-    const Extended m = std::frexp(x, &exponent);
-    return {static_cast<std::uint64_t>(std::ldexp(m, 64)), exponent - 64};
+    return {x.significand(), int(x.signExponent()) - 16383 - 63};
+}
+
+// 10^n (n >= 0) rounded to 64 significant bits, ties to even, as
+// significand × 2^exponent: worked out on a little-endian array of 32-bit words.
+std::pair<std::uint64_t, int> nearestPowerOfTen(int n)
+{
+    std::vector<std::uint32_t> words{1};
+    for (int i = 0; i < n; ++i) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t &w : words) {
+            const std::uint64_t product = std::uint64_t(w) * 10 + carry;
+            w = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0)
+            words.push_back(static_cast<std::uint32_t>(carry));
+    }
+    auto bit = [&](int index) { return index >= 0 && (words[size_t(index) / 32] >> (index % 32) & 1) != 0; };
+    int top = int(words.size()) * 32 - 1;
+    while (!bit(top))
+        --top;
+    std::uint64_t significand = 0;
+    for (int i = 0; i < 64; ++i)
+        significand = significand << 1 | (bit(top - i) ? 1 : 0);
+    int exponent = top - 63;
+    bool above = false; // any bit set below the first one dropped
+    for (int i = top - 65; i >= 0 && !above; --i)
+        above = bit(i);
+    const bool half = bit(top - 64);
+    if (half && (above || (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = 1ULL << 63;
+            ++exponent;
+        }
+    }
+    return {significand, exponent};
 }
 
 // A window with two numeric fields, shown and active, as the calculator has them.
@@ -65,7 +101,9 @@ private:
 private slots:
     void initTestCase()
     {
+#if STEUERLUPE_X87
         InitArithmeticUnit();
+#endif
         ErrorBox::setHandler([this](const QString &, const QString &text) { failure = text; });
     }
 
@@ -102,36 +140,53 @@ private slots:
         QCOMPARE(e, exponent);
     }
 
+    // Every table entry against 10^n worked out exactly in integers and
+    // rounded to a 64-bit significand, ties to even.
+    void powerTablesHoldTheNearestValues()
+    {
+        for (int table = 1; table <= 3; ++table) {
+            const int count = table == 1 ? 32 : table == 2 ? 16 : 10;
+            const int step = table == 1 ? 1 : table == 2 ? 32 : 512;
+            for (int i = table == 1 ? 0 : 1; i < count; ++i) {
+                const int n = i * step;
+                const auto [m, e] = nearestPowerOfTen(n);
+                const Extended p = table == 1 ? PowerOfTen1(i) : table == 2 ? PowerOfTen2(i) : PowerOfTen3(i);
+                const auto [pm, pe] = bits(p);
+                QVERIFY2(pm == m && pe == e, qPrintable(QStringLiteral("10^%1").arg(n)));
+            }
+        }
+    }
+
     void floatToStrDec_data()
     {
         QTest::addColumn<Extended>("value");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("text");
-        QTest::newRow("price") << 149.0L << 0 << 2 << "149.00";
-        QTest::newRow("10^35 in full") << 1e35L << 0 << 2 << QString("1" + QString(35, u'0') + ".00");
-        QTest::newRow("10^36 in full, 37 digits") << 1e36L << 0 << 2 << QString("1" + QString(36, u'0') + ".00");
-        QTest::newRow("2*10^36 in exponent form") << 2e36L << 0 << 2 << " 2.0E+0036";
-        QTest::newRow("1.56*10^41 cut, not rounded") << 1.56e41L << 0 << 2 << " 1.5E+0041";
-        QTest::newRow("negative exponent form") << -3.7e50L << 0 << 2 << "-3.7E+0050";
-        QTest::newRow("width 12 gives four digits") << 1.23456e40L << 12 << 2 << " 1.235E+0040";
-        QTest::newRow("largest extended") << std::numeric_limits<Extended>::max() << 0 << 2 << " 1.1E+4932";
-        QTest::newRow("nkst 0, 2.5 away from zero") << 2.5L << 0 << 0 << "3";
-        QTest::newRow("nkst 0, -2.5") << -2.5L << 0 << 0 << "-3";
-        QTest::newRow("nkst 0, 0.4") << 0.4L << 0 << 0 << "0";
-        QTest::newRow("nkst 0, -0.4 keeps its sign") << -0.4L << 0 << 0 << "-0";
-        QTest::newRow("negative zero") << -0.0L << 0 << 2 << "-0.00";
-        QTest::newRow("tiny negative") << -1e-30L << 0 << 2 << "-0.00";
-        QTest::newRow("carry into a new digit") << 9.995L << 0 << 2 << "10.00";
-        QTest::newRow("carry from 99.995") << 99.995L << 0 << 2 << "100.00";
-        QTest::newRow("19 digits from 10 to 16") << 12.3456789012345678L << 0 << 18 << "12.345678901234567800";
-        QTest::newRow("nkst 20") << 0.1L << 0 << 20 << "0.10000000000000000000";
-        QTest::newRow("decimals above 216 act as 216") << 1.0L << 0 << 255 << QString("1." + QString(216, u'0'));
-        QTest::newRow("padded to width") << 1.5L << 8 << 2 << "    1.50";
-        QTest::newRow("plus infinity") << Extended(HUGE_VALL) << 0 << 2 << "+Inf";
-        QTest::newRow("minus infinity") << Extended(-HUGE_VALL) << 0 << 2 << "-Inf";
-        QTest::newRow("not a number") << std::numeric_limits<Extended>::quiet_NaN() << 6 << 2 << "   Nan";
-        QTest::newRow("denormal") << std::numeric_limits<Extended>::denorm_min() << 0 << 2 << "0.00";
+        QTest::newRow("price") << 149.0_x << 0 << 2 << "149.00";
+        QTest::newRow("10^35 in full") << 1e35_x << 0 << 2 << QString("1" + QString(35, u'0') + ".00");
+        QTest::newRow("10^36 in full, 37 digits") << 1e36_x << 0 << 2 << QString("1" + QString(36, u'0') + ".00");
+        QTest::newRow("2*10^36 in exponent form") << 2e36_x << 0 << 2 << " 2.0E+0036";
+        QTest::newRow("1.56*10^41 cut, not rounded") << 1.56e41_x << 0 << 2 << " 1.5E+0041";
+        QTest::newRow("negative exponent form") << -3.7e50_x << 0 << 2 << "-3.7E+0050";
+        QTest::newRow("width 12 gives four digits") << 1.23456e40_x << 12 << 2 << " 1.235E+0040";
+        QTest::newRow("largest extended") << Extended::fromBits(0x7ffe, ~0ULL) << 0 << 2 << " 1.1E+4932";
+        QTest::newRow("nkst 0, 2.5 away from zero") << 2.5_x << 0 << 0 << "3";
+        QTest::newRow("nkst 0, -2.5") << -2.5_x << 0 << 0 << "-3";
+        QTest::newRow("nkst 0, 0.4") << 0.4_x << 0 << 0 << "0";
+        QTest::newRow("nkst 0, -0.4 keeps its sign") << -0.4_x << 0 << 0 << "-0";
+        QTest::newRow("negative zero") << -0.0_x << 0 << 2 << "-0.00";
+        QTest::newRow("tiny negative") << -1e-30_x << 0 << 2 << "-0.00";
+        QTest::newRow("carry into a new digit") << 9.995_x << 0 << 2 << "10.00";
+        QTest::newRow("carry from 99.995") << 99.995_x << 0 << 2 << "100.00";
+        QTest::newRow("19 digits from 10 to 16") << 12.3456789012345678_x << 0 << 18 << "12.345678901234567800";
+        QTest::newRow("nkst 20") << 0.1_x << 0 << 20 << "0.10000000000000000000";
+        QTest::newRow("decimals above 216 act as 216") << 1.0_x << 0 << 255 << QString("1." + QString(216, u'0'));
+        QTest::newRow("padded to width") << 1.5_x << 8 << 2 << "    1.50";
+        QTest::newRow("plus infinity") << Extended::infinity() << 0 << 2 << "+Inf";
+        QTest::newRow("minus infinity") << -Extended::infinity() << 0 << 2 << "-Inf";
+        QTest::newRow("not a number") << Extended::fromBits(0x7fff, 0xc000000000000000ULL) << 6 << 2 << "   Nan";
+        QTest::newRow("denormal") << Extended::fromBits(0, 1) << 0 << 2 << "0.00";
     }
 
     void floatToStrDec()
@@ -148,36 +203,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("isNumber");
         QTest::addColumn<Extended>("value");
-        QTest::newRow("empty") << "" << false << 0.0L;
-        QTest::newRow("blanks only") << "   " << false << 0.0L;
-        QTest::newRow("sign only") << "-" << false << 0.0L;
-        QTest::newRow("lone point") << "." << true << 0.0L;
-        QTest::newRow("minus point is negative zero") << "-." << true << -0.0L;
-        QTest::newRow("minus zero") << "-0" << true << -0.0L;
-        QTest::newRow("leading blanks") << "  12" << true << 12.0L;
-        QTest::newRow("leading tab") << "\t12" << false << 0.0L;
-        QTest::newRow("trailing blank") << "12 " << false << 0.0L;
-        QTest::newRow("second point") << "1.2.3" << false << 0.0L;
-        QTest::newRow("minus inside") << "12-3" << false << 0.0L;
-        QTest::newRow("plus sign") << "+5" << true << 5.0L;
-        QTest::newRow("exponent") << "1e3" << true << 1000.0L;
-        QTest::newRow("exponent with sign") << "25E-1" << true << 2.5L;
-        QTest::newRow("exponent without digits") << "1e" << false << 0.0L;
-        QTest::newRow("exponent sign without digits") << "1e+" << false << 0.0L;
-        QTest::newRow("exponent alone") << "e5" << true << 0.0L;
-        QTest::newRow("fraction digits") << "19.99" << true << 19.99L;
-        QTest::newRow("letter") << "1a" << false << 0.0L;
-        QTest::newRow("non-ASCII digit") << QString::fromUtf8("\u0661") << false << 0.0L;
-        QTest::newRow("infinity from huge exponent") << "1e5120" << true << Extended(HUGE_VALL);
-        QTest::newRow("minus infinity") << "-2e6000" << true << Extended(-HUGE_VALL);
-        QTest::newRow("exponent beyond 32 bits") << "1e99999999999" << true << Extended(HUGE_VALL);
-        QTest::newRow("zero from tiny exponent") << "1e-5120" << true << 0.0L;
-        QTest::newRow("below denormals") << "1e-5000" << true << 0.0L;
-        QTest::newRow("zero mantissa, huge exponent") << "0e6000" << true << 0.0L;
-        QTest::newRow("negative zero, huge exponent") << "-0.000e9000" << true << -0.0L;
-        QTest::newRow("largest power of ten") << "1e4932" << true << 1e4932L;
-        QTest::newRow("many zeros after the point") << "0." + QString(10000, u'0') + "1" << true << 0.0L;
-        QTest::newRow("4932 digits") << "1" + QString(4932, u'0') << true << 1e4932L;
+        QTest::newRow("empty") << "" << false << 0.0_x;
+        QTest::newRow("blanks only") << "   " << false << 0.0_x;
+        QTest::newRow("sign only") << "-" << false << 0.0_x;
+        QTest::newRow("lone point") << "." << true << 0.0_x;
+        QTest::newRow("minus point is negative zero") << "-." << true << -0.0_x;
+        QTest::newRow("minus zero") << "-0" << true << -0.0_x;
+        QTest::newRow("leading blanks") << "  12" << true << 12.0_x;
+        QTest::newRow("leading tab") << "\t12" << false << 0.0_x;
+        QTest::newRow("trailing blank") << "12 " << false << 0.0_x;
+        QTest::newRow("second point") << "1.2.3" << false << 0.0_x;
+        QTest::newRow("minus inside") << "12-3" << false << 0.0_x;
+        QTest::newRow("plus sign") << "+5" << true << 5.0_x;
+        QTest::newRow("exponent") << "1e3" << true << 1000.0_x;
+        QTest::newRow("exponent with sign") << "25E-1" << true << 2.5_x;
+        QTest::newRow("exponent without digits") << "1e" << false << 0.0_x;
+        QTest::newRow("exponent sign without digits") << "1e+" << false << 0.0_x;
+        QTest::newRow("exponent alone") << "e5" << true << 0.0_x;
+        QTest::newRow("fraction digits") << "19.99" << true << 19.99_x;
+        QTest::newRow("letter") << "1a" << false << 0.0_x;
+        QTest::newRow("non-ASCII digit") << QString::fromUtf8("\u0661") << false << 0.0_x;
+        QTest::newRow("infinity from huge exponent") << "1e5120" << true << Extended::infinity();
+        QTest::newRow("minus infinity") << "-2e6000" << true << -Extended::infinity();
+        QTest::newRow("exponent beyond 32 bits") << "1e99999999999" << true << Extended::infinity();
+        QTest::newRow("zero from tiny exponent") << "1e-5120" << true << 0.0_x;
+        QTest::newRow("below denormals") << "1e-5000" << true << 0.0_x;
+        QTest::newRow("zero mantissa, huge exponent") << "0e6000" << true << 0.0_x;
+        QTest::newRow("negative zero, huge exponent") << "-0.000e9000" << true << -0.0_x;
+        QTest::newRow("largest power of ten") << "1e4932" << true << 1e4932_x;
+        QTest::newRow("many zeros after the point") << "0." + QString(10000, u'0') + "1" << true << 0.0_x;
+        QTest::newRow("4932 digits") << "1" + QString(4932, u'0') << true << 1e4932_x;
     }
 
     void reading()
@@ -189,9 +244,9 @@ private slots:
         QCOMPARE(TextToFloat(text, read), isNumber);
         if (!isNumber)
             return;
-        QCOMPARE(std::isinf(read), std::isinf(value));
-        QCOMPARE(std::signbit(read), std::signbit(value));
-        if (std::isfinite(value))
+        QCOMPARE(isinf(read), isinf(value));
+        QCOMPARE(signbit(read), signbit(value));
+        if (isfinite(value))
             QCOMPARE(read, value);
     }
 
@@ -374,7 +429,7 @@ private slots:
         w.first->selectAll();
         QTest::keyClick(w.first, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w.first->text(), QStringLiteral("x y"));
-        QCOMPARE(w.first->GetValue(), 0.0L);
+        QCOMPARE(w.first->GetValue(), 0.0_x);
     }
 
     void composedTextIsFiltered()
@@ -432,7 +487,7 @@ private slots:
         field.SetValue(18);
         QSignalSpy changes(&field, &QLineEdit::textChanged);
         field.SetValue(18);
-        field.SetValue(18.001L);
+        field.SetValue(18.001_x);
         QCOMPARE(changes.count(), 0);
         field.SetValue(19);
         QCOMPARE(changes.count(), 1);
@@ -445,10 +500,10 @@ private slots:
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<QString>("written");
         QTest::addColumn<Extended>("readBack");
-        QTest::newRow("comma") << QChar(u',') << "149,00" << 149.0L;
-        QTest::newRow("point") << QChar(u'.') << "149.00" << 149.0L;
-        QTest::newRow("neither reads back as zero") << QChar(u'\'') << "149'00" << 0.0L;
-        QTest::newRow("non-ASCII separator") << QChar(0x066b) << QString::fromUtf8("149\u066b00") << 0.0L;
+        QTest::newRow("comma") << QChar(u',') << "149,00" << 149.0_x;
+        QTest::newRow("point") << QChar(u'.') << "149.00" << 149.0_x;
+        QTest::newRow("neither reads back as zero") << QChar(u'\'') << "149'00" << 0.0_x;
+        QTest::newRow("non-ASCII separator") << QChar(0x066b) << QString::fromUtf8("149\u066b00") << 0.0_x;
     }
 
     void separators()
@@ -463,19 +518,19 @@ private slots:
         QCOMPARE(field.text(), written);
         QCOMPARE(field.GetValue(), readBack);
         field.setText(QStringLiteral("149,00"));
-        QCOMPARE(field.GetValue(), 149.0L);
+        QCOMPARE(field.GetValue(), 149.0_x);
         field.setText(QStringLiteral("149.00"));
-        QCOMPARE(field.GetValue(), 149.0L);
+        QCOMPARE(field.GetValue(), 149.0_x);
     }
 
     void shownTextKeepsItsSeparator()
     {
         TNumEditQ field;
         field.setNkst(2);
-        field.SetValue(1.5L);
+        field.SetValue(1.5_x);
         SetDecimalSeparator(u'.');
         QCOMPARE(field.text(), QStringLiteral("1,50"));
-        field.SetValue(2.5L);
+        field.SetValue(2.5_x);
         QCOMPARE(field.text(), QStringLiteral("2.50"));
     }
 };
