@@ -63,7 +63,7 @@ void TInfoBox::FormShow()
 {
     if (m_mainWindow)
         ui.TitelLabel->setText(m_mainWindow->windowTitle());
-    ui.VersLab->setText(QStringLiteral("Version 1.0.2005.07.27"));
+    ui.VersLab->setText(QStringLiteral("Version " STEUERLUPE_VERSION_TEXT));
 }
 
 void TInfoBox::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace NumEdDetail {
@@ -91,156 +92,187 @@ X Scale10(std::type_identity_t<X> value, long long k)
     return value;
 }
 
+namespace NumEdDetail {
+
+// Number to text, step by step.
+
+// The decimal exponent of a magnitude: `a` is divided by powers of ten until
+// it lies in [1, 16), and the power taken out is returned (0 below 10).
 template<typename X>
-QString FloatToStrDec(std::type_identity_t<X> value, int width, int decimals)
+int decimalExponent(X &a)
 {
-    const int d = decimals < 0 ? 0 : (decimals > NumEdDetail::kMaxDecimals ? NumEdDetail::kMaxDecimals : decimals);
-    width = width < 0 ? 0 : (width > 255 ? 255 : width);
-    std::string text;
-
-    if (isnan(value)) {
-        text = "Nan";
-    } else if (isinf(value)) {
-        text = signbit(value) ? "-Inf" : "+Inf";
-    } else {
-        const bool negative = signbit(value);
-        X a = fabs(value);
-
-        // Decimal exponent: divide by powers of ten until a lies in [1, 16).
-        int e = 0;
-        if (a >= 10) {
-            for (;;) {
-                const int b = ilogb(a);
-                const int k = static_cast<int>((static_cast<long long>(b) * 19728) >> 16);
-                if (k == 0)
-                    break;
-                e += k;
-                a = Scale10<X>(a, -k);
-            }
-        }
-
-        // Digits: digit[0] is the lead digit (1 only for a in [10, 16)), digits
-        // 1 to 18 come from a × 10^17, the rest are zeros; then digit n is
-        // rounded half up by digit n + 1.
-        std::array<char, 2 + 36 + NumEdDetail::kMaxDecimals + 2> digit{};
-        auto makeDigits = [&](int n) {
-            digit.fill(0);
-            std::uint64_t N = static_cast<std::uint64_t>(llrint(a * X(NumEdDetail::kTenTo17)));
-            if (N >= NumEdDetail::kTenTo18) {
-                digit[0] = 1;
-                N -= NumEdDetail::kTenTo18;
-            }
-            for (int i = 18; i >= 1; --i) {
-                digit[i] = static_cast<char>(N % 10);
-                N /= 10;
-            }
-            if (n < 18 && digit[n + 1] >= 5) {
-                int i = n;
-                while (++digit[i] == 10 && i > 0) {
-                    digit[i] = 0;
-                    --i;
-                }
-            }
-            for (int i = n + 1; i <= 18; ++i)
-                digit[i] = 0;
-        };
-
-        if (e > 35) {
-            const int m = std::max(2, std::min(18, width - 8));
-            makeDigits(m);
-            int first = 1;
-            if (digit[0] != 0) {
-                ++e;
-                first = 0;
-            }
-            text += negative ? '-' : ' ';
-            text += char('0' + digit[first]);
-            text += '.';
-            for (int i = 1; i < m; ++i)
-                text += char('0' + digit[first + i]);
-            text += e < 0 ? "E-" : "E+";
-            const int mag = e < 0 ? -e : e;
-            // The exponent of an extended value has at most four digits.
-            for (int div = 1000; div >= 1; div /= 10)
-                text += char('0' + (mag / div) % 10);
-        } else {
-            makeDigits(e + 1 + d);
-            if (negative)
-                text += '-';
-            if (digit[0] != 0)
-                text += char('0' + digit[0]);
-            for (int i = 1; i <= e + 1; ++i)
-                text += char('0' + digit[i]);
-            if (d > 0) {
-                text += '.';
-                for (int i = e + 2; i <= e + 1 + d; ++i)
-                    text += char('0' + digit[i]);
-            }
-        }
+    int e = 0;
+    if (a < 10)
+        return e;
+    for (;;) {
+        const int k = static_cast<int>((static_cast<long long>(ilogb(a)) * 19728) >> 16);
+        if (k == 0)
+            return e;
+        e += k;
+        a = Scale10<X>(a, -k);
     }
-
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Digit 0 is the lead digit (1 only for a in [10, 16)); digits 1 to 18 come
+// from a × 10^17 rounded to an integer; the rest are zeros.
+using Digits = std::array<char, 2 + 36 + kMaxDecimals + 2>;
+
+// The digits of `a` with digit n rounded half up by digit n + 1, with carry
+// up to the lead digit at the latest, and the digits after n dropped.
 template<typename X>
-bool TextToFloat(const QString &text, X &value)
+Digits roundedDigits(X a, int n)
 {
-    const QChar *p = text.constData();
-    const QChar *const end = p + text.size();
-    if (p == end)
-        return false;
-    while (p != end && *p == u' ')
+    Digits digit{};
+    std::uint64_t whole = static_cast<std::uint64_t>(llrint(a * X(kTenTo17)));
+    if (whole >= kTenTo18) {
+        digit[0] = 1;
+        whole -= kTenTo18;
+    }
+    for (int i = 18; i >= 1; --i) {
+        digit[i] = static_cast<char>(whole % 10);
+        whole /= 10;
+    }
+    if (n < 18 && digit[n + 1] >= 5) {
+        int i = n;
+        while (++digit[i] == 10 && i > 0) {
+            digit[i] = 0;
+            --i;
+        }
+    }
+    for (int i = n + 1; i <= 18; ++i)
+        digit[i] = 0;
+    return digit;
+}
+
+// "-" for a negative value, the integer part (digits 1 to e + 1, after the
+// lead digit when that is not 0), then "." and d decimals when d > 0.
+inline std::string fixedForm(const Digits &digit, bool negative, int e, int d)
+{
+    std::string text;
+    if (negative)
+        text += '-';
+    if (digit[0] != 0)
+        text += char('0' + digit[0]);
+    for (int i = 1; i <= e + 1; ++i)
+        text += char('0' + digit[i]);
+    if (d > 0) {
+        text += '.';
+        for (int i = e + 2; i <= e + 1 + d; ++i)
+            text += char('0' + digit[i]);
+    }
+    return text;
+}
+
+// "-" or a blank, m significant digits with "." after the first, "E", the
+// exponent's sign and its magnitude in four digits. A lead digit that is not
+// 0 starts the digits and adds one to the exponent.
+inline std::string exponentForm(const Digits &digit, bool negative, int e, int m)
+{
+    int first = 1;
+    if (digit[0] != 0) {
+        ++e;
+        first = 0;
+    }
+    std::string text;
+    text += negative ? '-' : ' ';
+    text += char('0' + digit[first]);
+    text += '.';
+    for (int i = 1; i < m; ++i)
+        text += char('0' + digit[first + i]);
+    text += e < 0 ? "E-" : "E+";
+    const int magnitude = e < 0 ? -e : e;
+    // The exponent of an extended value has at most four digits.
+    for (int div = 1000; div >= 1; div /= 10)
+        text += char('0' + (magnitude / div) % 10);
+    return text;
+}
+
+// Text to number, step by step.
+
+// Where the parts of a number text lie.
+struct NumberText
+{
+    bool negative = false;
+    const QChar *wholeStart = nullptr;
+    const QChar *wholeEnd = nullptr;
+    const QChar *fractionStart = nullptr;
+    const QChar *fractionEnd = nullptr;
+    long long exponent = 0;
+};
+
+inline const QChar *skipDigits(const QChar *p, const QChar *end)
+{
+    while (p != end && isDigit(*p))
         ++p;
+    return p;
+}
+
+// An exponent part at p ("E" or "e", a sign, at least one digit): where it
+// ends, or nullptr when it is broken. Exponents beyond any representable value
+// saturate; they give an infinity or zero (or an overflow fault) like any
+// other huge exponent.
+inline const QChar *scanExponent(const QChar *p, const QChar *end, long long &exponent)
+{
+    ++p;
     bool negative = false;
     if (p != end && (*p == u'+' || *p == u'-')) {
         negative = *p == u'-';
         ++p;
     }
-    if (p == end)
-        return false;
+    if (p == end || !isDigit(*p))
+        return nullptr;
+    for (; p != end && isDigit(*p); ++p)
+        exponent = std::min(exponent * 10 + (p->unicode() - u'0'), 1000000000LL);
+    if (negative)
+        exponent = -exponent;
+    return p;
+}
 
-    // Check the whole text first, so that a text that is not a number never faults.
-    const QChar *const intStart = p;
-    while (p != end && NumEdDetail::isDigit(*p))
+// The whole text is checked before any arithmetic, so that a text that is not
+// a number never faults: blanks, one sign, digits with an optional point, an
+// optional exponent, and nothing after.
+inline std::optional<NumberText> scanNumber(const QString &text)
+{
+    const QChar *p = text.constData();
+    const QChar *const end = p + text.size();
+    if (p == end)
+        return std::nullopt;
+    while (p != end && *p == u' ')
         ++p;
-    const QChar *const intEnd = p;
-    const QChar *fracStart = p;
-    const QChar *fracEnd = p;
-    if (p != end && *p == u'.') {
-        fracStart = ++p;
-        while (p != end && NumEdDetail::isDigit(*p))
-            ++p;
-        fracEnd = p;
+    NumberText number;
+    if (p != end && (*p == u'+' || *p == u'-')) {
+        number.negative = *p == u'-';
+        ++p;
     }
-    long long exponent = 0;
+    if (p == end)
+        return std::nullopt;
+    number.wholeStart = p;
+    p = number.wholeEnd = skipDigits(p, end);
+    number.fractionStart = number.fractionEnd = p;
+    if (p != end && *p == u'.') {
+        number.fractionStart = ++p;
+        p = number.fractionEnd = skipDigits(p, end);
+    }
     if (p != end && (*p == u'E' || *p == u'e')) {
-        ++p;
-        bool expNegative = false;
-        if (p != end && (*p == u'+' || *p == u'-')) {
-            expNegative = *p == u'-';
-            ++p;
-        }
-        if (p == end || !NumEdDetail::isDigit(*p))
-            return false;
-        // Exponents beyond any representable value saturate; they give an
-        // infinity or zero (or an overflow fault) like any other huge exponent.
-        for (; p != end && NumEdDetail::isDigit(*p); ++p)
-            exponent = std::min(exponent * 10 + (p->unicode() - u'0'), 1000000000LL);
-        if (expNegative)
-            exponent = -exponent;
+        p = scanExponent(p, end, number.exponent);
+        if (!p)
+            return std::nullopt;
     }
     if (p != end)
-        return false;
+        return std::nullopt;
+    return number;
+}
 
-    // v := v × 10 + digit, each step rounded to extended. Below 2^64 every
-    // step is exact, so the first 19 digits are gathered as an integer. Past
-    // the range v becomes infinite and stays so; one check at the end finds it.
+// v := v × 10 + digit over the digits before and after the point, each step
+// rounded to extended. Below 2^64 every step is exact, so the first 19 digits
+// are gathered as an integer. Past the range v becomes infinite and stays so.
+template<typename X>
+X gatherDigits(const NumberText &number)
+{
     std::uint64_t whole = 0;
     int wholeDigits = 0;
     X v = 0;
-    auto accumulate = [&](const QChar *from, const QChar *to) {
+    auto gather = [&](const QChar *from, const QChar *to) {
         for (const QChar *q = from; q != to; ++q) {
             const unsigned digit = q->unicode() - u'0';
             if (wholeDigits < 19) {
@@ -254,14 +286,53 @@ bool TextToFloat(const QString &text, X &value)
             }
         }
     };
-    accumulate(intStart, intEnd);
-    accumulate(fracStart, fracEnd);
+    gather(number.wholeStart, number.wholeEnd);
+    gather(number.fractionStart, number.fractionEnd);
+    return v;
+}
+
+} // namespace NumEdDetail
+
+template<typename X>
+QString FloatToStrDec(std::type_identity_t<X> value, int width, int decimals)
+{
+    using namespace NumEdDetail;
+    const int d = std::clamp(decimals, 0, kMaxDecimals);
+    width = std::clamp(width, 0, 255);
+    std::string text;
+    if (isnan(value)) {
+        text = "Nan";
+    } else if (isinf(value)) {
+        text = signbit(value) ? "-Inf" : "+Inf";
+    } else {
+        const bool negative = signbit(value);
+        X a = fabs(value);
+        const int e = decimalExponent(a);
+        if (e > 35) {
+            const int m = std::max(2, std::min(18, width - 8));
+            text = exponentForm(roundedDigits(a, m), negative, e, m);
+        } else {
+            text = fixedForm(roundedDigits(a, e + 1 + d), negative, e, d);
+        }
+    }
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+template<typename X>
+bool TextToFloat(const QString &text, X &value)
+{
+    using namespace NumEdDetail;
+    const std::optional<NumberText> number = scanNumber(text);
+    if (!number)
+        return false;
+    X v = gatherDigits<X>(*number);
     if (isinf(v))
         throw EOverflow();
     // A zero mantissa is zero whatever the exponent says.
     if (v != 0)
-        v = Scale10<X>(v, exponent - (fracEnd - fracStart));
-    value = negative ? -v : v;
+        v = Scale10<X>(v, number->exponent - (number->fractionEnd - number->fractionStart));
+    value = number->negative ? -v : v;
     return true;
 }
-

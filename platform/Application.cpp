@@ -20,7 +20,7 @@ Application::Application(int &argc, char **argv)
     setApplicationName(QStringLiteral("Steuerlupe"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
     // Ties the windows to the installed desktop entry (Wayland app id, task bar icon).
-    setDesktopFileName(QStringLiteral("example.steuerlupe.Steuerlupe"));
+    setDesktopFileName(QStringLiteral(STEUERLUPE_APP_ID));
     Help::setHandler([this](int topic) { HelpContext(topic); });
     useQtTranslation(QLocale::system());
 }

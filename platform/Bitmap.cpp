@@ -36,17 +36,6 @@ bool TBitmap::LoadFromFile(const QString &path)
     return !m_image.isNull();
 }
 
-void TBitmap::SetSize(int width, int height)
-{
-    if (width < 1 || height < 1) {
-        m_image = QImage();
-    } else {
-        m_image = QImage(width, height, QImage::Format_RGB32);
-        m_image.fill(Qt::white);
-    }
-    Changed();
-}
-
 TColor TBitmap::TransparentColor() const
 {
     if (m_image.isNull())

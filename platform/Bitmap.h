@@ -9,7 +9,7 @@
 
 // A picture over QImage that tells its owner when its content changes:
 // OnChange runs after every change made through this class (Assign, the loads,
-// SetSize, Changed). It has no device handle, so Dormant does nothing.
+// Changed). It has no device handle, so Dormant does nothing.
 class TBitmap
 {
 public:
@@ -34,9 +34,6 @@ public:
     // Loads a picture file or Qt resource (":/..."); when it cannot be read the
     // bitmap becomes empty and false is returned. Fires OnChange either way.
     bool LoadFromFile(const QString &path);
-    // A new picture of that size, filled white (a size below 1 gives an empty
-    // bitmap); fires OnChange.
-    void SetSize(int width, int height);
 
     // The colour of the bottom-left pixel; clWhite for a monochrome picture,
     // clNone for an empty bitmap.

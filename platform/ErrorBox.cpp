@@ -1,6 +1,5 @@
 #include "platform/ErrorBox.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -14,10 +13,10 @@ Handler &handler()
     return h;
 }
 
+// The application title; Qt's display name is the application name unless set.
 QString caption()
 {
-    const QString title = QGuiApplication::applicationDisplayName();
-    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+    return QGuiApplication::applicationDisplayName();
 }
 
 void present(const QString &text)

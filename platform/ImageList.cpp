@@ -7,6 +7,18 @@ namespace {
 const char *const invalidSize = "Ungültige Bildgröße";
 const char *const cannotReplace = "Bild kann nicht ersetzt werden";
 
+// A one-bit picture of `size`, set where `source` has the colour `key` (alpha ignored).
+QImage pixelsOfColour(const QImage &source, const QSize &size, QRgb key)
+{
+    QImage where(size, QImage::Format_Mono);
+    where.fill(0);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if ((source.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF))
+                where.setPixel(x, y, 1);
+    return where;
+}
+
 } // namespace
 
 TImageList::TImageList(int width, int height) : m_width(width), m_height(height)
@@ -47,8 +59,7 @@ void TImageList::checkSize(const QImage &image) const
 
 void TImageList::store(int index, const QImage &image, const QImage &transparentWhere)
 {
-    if (index < 0 || index >= Count())
-        throw EInvalidOperation(cannotReplace);
+    entry(index); // a bad index cannot be replaced
     checkSize(image);
     const qreal ratio = image.devicePixelRatio();
     const QSize size = pixelSize(ratio);
@@ -78,12 +89,7 @@ void TImageList::Replace(int index, const QImage &image, const QImage &mask)
         const QSize size = pixelSize(image.devicePixelRatio());
         if (mask.width() < size.width() || mask.height() < size.height())
             throw EInvalidOperation(invalidSize);
-        transparentWhere = QImage(size, QImage::Format_Mono);
-        transparentWhere.fill(0);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                if ((mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
-                    transparentWhere.setPixel(x, y, 1);
+        transparentWhere = pixelsOfColour(mask, size, qRgb(255, 255, 255));
     }
     store(index, image, transparentWhere);
 }
@@ -91,15 +97,7 @@ void TImageList::Replace(int index, const QImage &image, const QImage &mask)
 void TImageList::ReplaceMasked(int index, const QImage &image, TColor maskColor)
 {
     checkSize(image);
-    const QSize size = pixelSize(image.devicePixelRatio());
-    const QRgb key = ColorToRGB(maskColor).rgb() & 0xFFFFFF;
-    QImage transparentWhere(size, QImage::Format_Mono);
-    transparentWhere.fill(0);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            if ((image.pixel(x, y) & 0xFFFFFF) == key)
-                transparentWhere.setPixel(x, y, 1);
-    store(index, image, transparentWhere);
+    store(index, image, pixelsOfColour(image, pixelSize(image.devicePixelRatio()), ColorToRGB(maskColor).rgb()));
 }
 
 void TImageList::Draw(QPainter &painter, int index, int x, int y, int dx, int dy, DrawStyle style,

@@ -35,9 +35,8 @@ protected:
 
 } // namespace
 
-void showError(const QString &text, QWidget *owner, int helpContext)
+void showError(const QString &text, QWidget *owner)
 {
-    Q_UNUSED(helpContext); // no help system: a topic would show nothing
     const QString caption = QStringLiteral("Fehler");
     if (handler()) {
         handler()(caption, text);

@@ -12,8 +12,8 @@ class QWidget;
 namespace MessageDialog {
 
 // Shows the error dialog over `owner` (which takes no input while it is up)
-// and waits until it is closed; `helpContext` 0 means no help topic.
-void showError(const QString &text, QWidget *owner = nullptr, int helpContext = 0);
+// and waits until it is closed. It has no help topic.
+void showError(const QString &text, QWidget *owner = nullptr);
 
 // Tests capture caption and text instead of showing a modal dialog. An empty
 // handler restores the real dialog.
