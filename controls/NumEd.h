@@ -31,6 +31,8 @@ QString FloatToStrDec(std::type_identity_t<X> value, int width, int decimals);
 template<typename X = Extended>
 bool TextToFloat(const QString &text, X &value);
 
+// The steps beneath the two conversions, declared here for the tests and the
+// fuzz targets, which check them on their own:
 // value × 10^k, each step rounded to extended; an infinity from k >= 5120 and
 // zero from k <= -5120, an overflow fault when a finite step leaves the range.
 template<typename X = Extended>
