@@ -9,26 +9,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ResidentMemory.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long residentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
 
 // "... -> wl_surface@17.attach(wl_buffer@30, 0, 0)" gives "wl_surface@17".
 std::string attachedSurface(const std::string &line)
