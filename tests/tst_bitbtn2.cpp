@@ -3,6 +3,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 
+#include "ImageTestSupport.h"
 #include "WindowTestSupport.h"
 #include "ui_glyphbutton.h"
 
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -23,22 +23,6 @@
 Q_DECLARE_METATYPE(TBitBtnKind)
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // The application's style, recording the button frames and focus rectangles it draws.
 class RecordingStyle : public QProxyStyle
@@ -80,13 +64,8 @@ QRgb rgb(TColor color)
     return ColorToRGB(color).rgb();
 }
 
-// A one-colour picture of two cells, as the kind glyphs are laid out.
-QImage solidPicture(QColor color)
-{
-    QImage picture(36, 18, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+// A picture of two cells, as the kind glyphs are laid out.
+const QSize kTwoCells(36, 18);
 
 // Lets pending update requests turn into paints.
 void flushPaints()
@@ -120,9 +99,7 @@ struct DialogFixture
         defaultButton->setDefault(true);
         cancelButton->setText(QStringLiteral("Abbruch"));
         cancelButton->setCancel(true);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
     }
 
     void focus(QWidget *widget)
@@ -157,11 +134,7 @@ struct ShownButton
     }
 };
 
-enum class Source { Mouse, Space, Enter, Escape, Mnemonic, ClickCall, BaseClickCall };
-
 } // namespace
-
-Q_DECLARE_METATYPE(Source)
 
 class tst_BitBtn2 : public QObject
 {
@@ -171,23 +144,26 @@ private:
     QStringList failures;
     QList<int> helpTopics;
 
-    static void clickBy(Source source, TBitBtn2 *button)
+    // Clicks `button` as `source` says. The keys go to `keyTarget` (the button
+    // itself when null), which takes the focus first.
+    static void clickBy(Source source, TBitBtn2 *button, QWidget *keyTarget = nullptr)
     {
+        QWidget *focus = keyTarget ? keyTarget : button;
         switch (source) {
         case Source::Mouse:
             QTest::mouseClick(button, Qt::LeftButton);
             break;
         case Source::Space:
-            button->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(button, Qt::Key_Space);
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Space);
             break;
         case Source::Enter:
-            button->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(button, Qt::Key_Return);
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Return);
             break;
         case Source::Escape: // the button must be a Cancel button
-            button->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(button, Qt::Key_Escape);
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Escape);
             break;
         case Source::Mnemonic:
             QTest::keyClick(button->window(), Qt::Key_Z, Qt::AltModifier);
@@ -198,6 +174,9 @@ private:
         case Source::BaseClickCall:
             static_cast<QAbstractButton *>(button)->click();
             break;
+        case Source::CloseBox:
+        case Source::CloseCall:
+            QFAIL("closing the window is no click of a button");
         }
     }
 
@@ -315,16 +294,8 @@ private slots:
         // Painted: the check mark's green shows, the olive background is
         // the face colour (the description sets Transparent as well).
         const QImage face = button->grab().toImage();
-        int green = 0;
-        int olive = 0;
-        for (int y = 0; y < face.height(); ++y) {
-            for (int x = 0; x < face.width(); ++x) {
-                green += face.pixel(x, y) == rgb(clGreen);
-                olive += face.pixel(x, y) == rgb(clOlive);
-            }
-        }
-        QCOMPARE_GT(green, 10);
-        QCOMPARE(olive, 0);
+        QCOMPARE_GT(CountColour(face, ColorToRGB(clGreen)), 10);
+        QCOMPARE(CountColour(face, ColorToRGB(clOlive)), 0);
     }
 
     void customKindKeepsWhatTheKindSet()
@@ -393,7 +364,7 @@ private slots:
         button->setKind(bkYes);
         flushPaints();
         shown.paints.count = 0;
-        const QImage blue = solidPicture(Qt::blue);
+        const QImage blue = Filled(kTwoCells, Qt::blue);
         if (change == u"assign") {
             const TBitmap picture(blue);
             button->setGlyph(&picture);
@@ -481,9 +452,7 @@ private slots:
         button->setModalResult(mrYes);
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
 
         clickBy(source, button);
         QTRY_COMPARE(finished.count(), 1);
@@ -613,9 +582,7 @@ private slots:
         auto *edit = new QLineEdit(&dialog);
         edit->move(0, 40);
         QSignalSpy clicks(button, &QAbstractButton::clicked);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
         edit->setFocus();
         if (byEsc)
             QTest::keyClick(edit, Qt::Key_Escape);
@@ -699,7 +666,7 @@ private slots:
         ShownButton shown;
         TBitBtn2 *button = shown.button;
         button->setColor(clRed);
-        button->Glyph()->LoadFromImage(solidPicture(Qt::blue));
+        button->Glyph()->LoadFromImage(Filled(kTwoCells, Qt::blue));
         const QRgb blue = QColor(Qt::blue).rgb();
         QImage look = button->grab().toImage();
         QCOMPARE(look.pixel(2, 2), blue);
@@ -719,19 +686,12 @@ private slots:
         ShownButton shown;
         TBitBtn2 *button = shown.button;
         button->setText(QStringLiteral("OK"));
-        button->Glyph()->LoadFromImage(solidPicture(Qt::blue));
+        button->Glyph()->LoadFromImage(Filled(kTwoCells, Qt::blue));
         button->setEnabled(false);
         recordingStyle()->calls.clear();
         const QImage look = button->grab().toImage();
-        bool blueSeen = false;
-        bool greySeen = false;
-        for (int y = 0; y < look.height(); ++y)
-            for (int x = 0; x < look.width(); ++x) {
-                blueSeen = blueSeen || look.pixel(x, y) == QColor(Qt::blue).rgb();
-                greySeen = greySeen || look.pixel(x, y) == rgb(clGray);
-            }
-        QVERIFY(!blueSeen);
-        QVERIFY(greySeen);
+        QCOMPARE(CountColour(look, QColor(Qt::blue)), 0);
+        QCOMPARE_GT(CountColour(look, ColorToRGB(clGray)), 0);
         const auto frames = recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand);
         QCOMPARE(frames.size(), 1);
         QVERIFY(!(frames.at(0).state & QStyle::State_Enabled));
@@ -802,9 +762,7 @@ private slots:
         QVERIFY(ok->Glyph()->Empty());
         QSignalSpy clicks(ok, &QAbstractButton::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
         QWidget *focus = action.startsWith(u"edit") ? static_cast<QWidget *>(edit) : ok;
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
@@ -860,9 +818,7 @@ private slots:
                 dialog.setResult(mrNone);
         });
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+        QVERIFY(OpenActive(&dialog));
 
         clickBy(source, ok);
         QVERIFY(seenVisible);
@@ -890,16 +846,14 @@ private slots:
         ok->setDefault(true);
         ok->setCancel(true);
         ok->setModalResult(mrOk);
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.activateWindow();
-            if (!WaitActive(&dialog))
-                return;
-            ok->setFocus();
-            QTest::keyClick(ok, Qt::Key_Return);
-        });
+        int result = mrNone;
         // Should the key not end it, the dialog ends with a result no button has.
-        QTimer::singleShot(5000, &dialog, [&] { dialog.done(-1); });
-        QCOMPARE(dialog.exec(), mrOk);
+        QVERIFY(WhileModal([&] { result = dialog.exec(); },
+                           [&](QDialog *) {
+                               ok->setFocus();
+                               QTest::keyClick(ok, Qt::Key_Return);
+                           }));
+        QCOMPARE(result, mrOk);
     }
 };
 

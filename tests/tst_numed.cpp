@@ -81,9 +81,7 @@ struct TwoFields
         layout->addWidget(second);
         first->setNkst(2);
         second->setNkst(2);
-        window.show();
-        window.activateWindow();
-        QVERIFY(WaitActive(&window));
+        QVERIFY(ShowActive(&window));
         first->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(first->hasFocus());
     }
@@ -459,12 +457,9 @@ private slots:
         TwoFields w;
         w.first->setText(QStringLiteral("7"));
         QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(WaitActive(&other));
+        QVERIFY(ShowActive(&other));
         QCOMPARE(w.first->text(), QStringLiteral("7"));
-        w.window.activateWindow();
-        QVERIFY(WaitActive(&w.window));
+        QVERIFY(Activate(&w.window));
         QVERIFY(w.first->hasFocus());
         QCOMPARE(w.first->text(), QStringLiteral("7"));
     }

@@ -1,5 +1,7 @@
 #include "controls/ShadLab.h"
 
+#include "ImageTestSupport.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -47,16 +49,9 @@ std::unique_ptr<TShadowLabel> makeLabel(const QString &caption, int px, QSize bo
     return label;
 }
 
-QImage blank(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 QImage renderOf(TShadowLabel &label)
 {
-    QImage image = blank(label.size());
+    QImage image = Filled(label.size(), Qt::white);
     label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
@@ -74,7 +69,7 @@ void drawText(QImage &image, const QFont &font, const QRect &rect, int flags, co
 
 QImage textImage(QSize size, const QFont &font, int flags, const QString &text)
 {
-    QImage image = blank(size);
+    QImage image = Filled(size, Qt::white);
     drawText(image, font, QRect(QPoint(), size), flags, text, Qt::black);
     return image;
 }
@@ -110,20 +105,6 @@ int inkBands(const QImage &image)
     }
     return bands;
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -422,7 +403,7 @@ void tst_ShadLab::shadow()
     label->setShadowColor(ColorFromQColor(grey));
     label->setShadow(shadow);
 
-    QImage expected = blank(label->size());
+    QImage expected = Filled(label->size(), Qt::white);
     const QRect box(QPoint(), label->size());
     if (offset > 0)
         drawText(expected, pxFont(15), box.translated(offset, offset), kLeftFlags, caption, grey);
@@ -499,11 +480,7 @@ void tst_ShadLab::disabledPaintsLikeEnabled()
     const QImage disabled = renderOf(*label);
     QCOMPARE(disabled, enabled);
     QCOMPARE(QColor(disabled.pixel(label->width() - 1, 0)), QColor(Qt::yellow));
-    bool blueInk = false;
-    for (int y = 0; y < disabled.height() && !blueInk; ++y)
-        for (int x = 0; x < disabled.width() && !blueInk; ++x)
-            blueInk = disabled.pixel(x, y) == qRgb(0, 0, 255);
-    QVERIFY(blueInk);
+    QCOMPARE_GT(CountColour(disabled, QColor(0, 0, 255)), 0);
 }
 
 void tst_ShadLab::fillsBackgroundUnlessTransparent()
@@ -604,13 +581,12 @@ void tst_ShadLab::noRepaintForUnchangedValue()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(20);
 
-    PaintCounter counter;
-    label.installEventFilter(&counter);
+    PaintCounter counter(&label);
     QVERIFY(label.setProperty(property.constData(), value));
     // A change repaints at once, before the event loop runs again.
-    QCOMPARE(counter.paints, paints);
+    QCOMPARE(counter.count, paints);
     QTest::qWait(20);
-    QCOMPARE(counter.paints, paints);
+    QCOMPARE(counter.count, paints);
     QCOMPARE(label.property(property.constData()), value);
 }
 
