@@ -67,6 +67,9 @@ QRgb rgb(TColor color)
 // A picture of two cells, as the kind glyphs are laid out.
 const QSize kTwoCells(36, 18);
 
+// How a test changes a button's glyph.
+enum class GlyphChange { Assign, Resize, Transparent, Load };
+
 // Lets pending update requests turn into paints.
 void flushPaints()
 {
@@ -136,6 +139,8 @@ struct ShownButton
 
 } // namespace
 
+Q_DECLARE_METATYPE(GlyphChange)
+
 class tst_BitBtn2 : public QObject
 {
     Q_OBJECT
@@ -178,16 +183,6 @@ private:
         case Source::CloseCall:
             QFAIL("closing the window is no click of a button");
         }
-    }
-
-    static void addSourceRows()
-    {
-        QTest::addColumn<Source>("source");
-        QTest::newRow("mouse") << Source::Mouse;
-        QTest::newRow("space") << Source::Space;
-        QTest::newRow("enter") << Source::Enter;
-        QTest::newRow("mnemonic") << Source::Mnemonic;
-        QTest::newRow("Click()") << Source::ClickCall;
     }
 
 private slots:
@@ -347,42 +342,48 @@ private slots:
 
     void glyphChangesDecideTheKind_data()
     {
-        QTest::addColumn<QString>("change");
+        QTest::addColumn<GlyphChange>("change");
         QTest::addColumn<TBitBtnKind>("reads");
-        QTest::newRow("Glyph assigned") << QStringLiteral("assign") << bkCustom;
-        QTest::newRow("resized") << QStringLiteral("resize") << bkCustom;
-        QTest::newRow("Transparent changed") << QStringLiteral("transparent") << bkCustom;
-        QTest::newRow("picture loaded into Glyph") << QStringLiteral("load") << bkYes;
+        QTest::addColumn<bool>("showsBlue"); // the new blue picture, where there is one
+        QTest::newRow("Glyph assigned") << GlyphChange::Assign << bkCustom << true;
+        QTest::newRow("resized") << GlyphChange::Resize << bkCustom << false;
+        QTest::newRow("Transparent changed") << GlyphChange::Transparent << bkCustom << false;
+        QTest::newRow("picture loaded into Glyph") << GlyphChange::Load << bkYes << true;
     }
 
     void glyphChangesDecideTheKind()
     {
-        QFETCH(QString, change);
+        QFETCH(GlyphChange, change);
         QFETCH(TBitBtnKind, reads);
+        QFETCH(bool, showsBlue);
         ShownButton shown;
         TBitBtn2 *button = shown.button;
         button->setKind(bkYes);
         flushPaints();
         shown.paints.count = 0;
         const QImage blue = Filled(kTwoCells, Qt::blue);
-        if (change == u"assign") {
+        switch (change) {
+        case GlyphChange::Assign: {
             const TBitmap picture(blue);
             button->setGlyph(&picture);
-        } else if (change == u"resize") {
+            break;
+        }
+        case GlyphChange::Resize:
             button->resize(90, 30);
-        } else if (change == u"transparent") {
+            break;
+        case GlyphChange::Transparent:
             button->setTransparent(true);
-        } else {
+            break;
+        case GlyphChange::Load:
             button->Glyph()->LoadFromImage(blue);
+            break;
         }
         flushPaints();
-        QVERIFY(shown.paints.count > 0);
+        QCOMPARE_GT(shown.paints.count, 0);
         QCOMPARE(button->Kind(), reads);
-        if (change == u"load") {
-            // The new picture shows at once: the old state images were dropped.
-            const QImage look = button->grab().toImage();
-            QCOMPARE(look.pixel(20, 15), QColor(Qt::blue).rgb());
-        }
+        // A new picture shows at once: the old state images were dropped.
+        const QImage look = button->grab().toImage();
+        QCOMPARE(look.pixel(20, 15) == QColor(Qt::blue).rgb(), showsBlue);
     }
 
     void settersRepaintAsTheirRulesSay_data()
@@ -433,13 +434,21 @@ private slots:
 
     void closeKindEndsModalDialogWithCancel_data()
     {
-        addSourceRows();
-        QTest::newRow("QAbstractButton::click()") << Source::BaseClickCall;
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<int>("clicked"); // clicked() emitted
+        QTest::newRow("mouse") << Source::Mouse << 0;
+        QTest::newRow("space") << Source::Space << 0;
+        QTest::newRow("enter") << Source::Enter << 0;
+        QTest::newRow("mnemonic") << Source::Mnemonic << 0;
+        QTest::newRow("Click()") << Source::ClickCall << 0;
+        // Qt's click() through the base class emits clicked by itself.
+        QTest::newRow("QAbstractButton::click()") << Source::BaseClickCall << 1;
     }
 
     void closeKindEndsModalDialogWithCancel()
     {
         QFETCH(Source, source);
+        QFETCH(int, clicked);
         // Enter goes to the focused button and a mnemonic to the active window.
         if (source == Source::Enter || source == Source::Mnemonic)
             SKIP_WITHOUT_ACTIVATION();
@@ -459,9 +468,7 @@ private slots:
         QCOMPARE(finished.at(0).at(0).toInt(), mrCancel);
         QCOMPARE(dialog.result(), mrCancel);
         QVERIFY(!dialog.isVisible());
-        // Qt's click() through the base class emits clicked by itself.
-        if (source != Source::BaseClickCall)
-            QCOMPARE(clicks.count(), 0);
+        QCOMPARE(clicks.count(), clicked);
     }
 
     void helpKindAsksForNearestHelpTopic_data()
@@ -469,11 +476,12 @@ private slots:
         QTest::addColumn<int>("formTopic");
         QTest::addColumn<int>("panelTopic");
         QTest::addColumn<int>("buttonTopic");
-        QTest::addColumn<int>("asked");
-        QTest::newRow("form") << 100 << 0 << 0 << 100;
-        QTest::newRow("nearer panel") << 100 << 55 << 0 << 55;
-        QTest::newRow("button itself") << 100 << 55 << 7 << 7;
-        QTest::newRow("none: plain click") << 0 << 0 << 0 << 0;
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<int>("clicked"); // clicked() emitted
+        QTest::newRow("form") << 100 << 0 << 0 << QList<int>{100} << 0;
+        QTest::newRow("nearer panel") << 100 << 55 << 0 << QList<int>{55} << 0;
+        QTest::newRow("button itself") << 100 << 55 << 7 << QList<int>{7} << 0;
+        QTest::newRow("none: plain click") << 0 << 0 << 0 << QList<int>() << 1;
     }
 
     void helpKindAsksForNearestHelpTopic()
@@ -481,7 +489,8 @@ private slots:
         QFETCH(int, formTopic);
         QFETCH(int, panelTopic);
         QFETCH(int, buttonTopic);
-        QFETCH(int, asked);
+        QFETCH(QList<int>, asked);
+        QFETCH(int, clicked);
         QWidget owner;
         Help::setContext(&owner, 999); // the dialog's owner window is not part of its chain
         QDialog dialog(&owner);
@@ -499,13 +508,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog, kWindowTimeout));
 
         QTest::mouseClick(button, Qt::LeftButton);
-        if (asked) {
-            QCOMPARE(helpTopics, QList<int>{asked});
-            QCOMPARE(clicks.count(), 0);
-        } else {
-            QCOMPARE(helpTopics, QList<int>());
-            QCOMPARE(clicks.count(), 1);
-        }
+        QCOMPARE(helpTopics, asked);
+        QCOMPARE(clicks.count(), clicked);
         QVERIFY(dialog.isVisible());
     }
 
@@ -607,8 +611,8 @@ private slots:
         QCOMPARE(look.pixel(97, 15), red);
         QCOMPARE(look.pixel(50, 27), red);
         QCOMPARE(look.pixel(50, 15), red);
-        QVERIFY(look.pixel(98, 15) != red);
-        QVERIFY(look.pixel(50, 28) != red);
+        QCOMPARE_NE(look.pixel(98, 15), red);
+        QCOMPARE_NE(look.pixel(50, 28), red);
         // Not the active button: no focus rectangle.
         QCOMPARE(look.pixel(3, 15), red);
         const auto frames = recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand);
@@ -649,13 +653,13 @@ private slots:
             QVERIFY(recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand).isEmpty());
         } else {
             for (const QPoint p : {QPoint(0, 0), QPoint(0, 15), QPoint(99, 29)})
-                QVERIFY(look.pixel(p) != rgb(clWindowFrame));
+                QCOMPARE_NE(look.pixel(p), rgb(clWindowFrame));
             QCOMPARE(recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand).size(), 1);
         }
         // The focus rectangle 3 pixels inside the edge, the face around it.
         QCOMPARE(look.pixel(2, 15), red);
-        QVERIFY(look.pixel(3, 15) != red);
-        QVERIFY(look.pixel(96, 15) != red);
+        QCOMPARE_NE(look.pixel(3, 15), red);
+        QCOMPARE_NE(look.pixel(96, 15), red);
         const auto focusRects = recordingStyle()->callsOf(QStyle::PE_FrameFocusRect);
         QCOMPARE(focusRects.size(), 1);
         QCOMPARE(focusRects.at(0).rect, QRect(3, 3, 94, 24));
@@ -674,7 +678,7 @@ private slots:
         button->setDown(true);
         look = button->grab().toImage();
         // Not active and not focused: no dark outline, only the shadow outline.
-        QVERIFY(look.pixel(0, 15) != rgb(clWindowFrame));
+        QCOMPARE_NE(look.pixel(0, 15), rgb(clWindowFrame));
         QCOMPARE(look.pixel(1, 15), rgb(clBtnShadow));
         QCOMPARE(look.pixel(2, 15), rgb(clRed));
         QCOMPARE(look.pixel(3, 3), blue);
@@ -706,13 +710,13 @@ private slots:
         QVERIFY(!f.first->ActiveLook());
         QVERIFY(!f.cancelButton->ActiveLook());
         QImage look = f.defaultButton->grab().toImage();
-        QVERIFY(look.pixel(3, 15) != look.pixel(2, 15));
+        QCOMPARE_NE(look.pixel(3, 15), look.pixel(2, 15));
 
         // The active look repaints at once, without waiting for the event loop.
         PaintCounter paints(f.defaultButton);
         f.first->setFocus(Qt::TabFocusReason);
         QVERIFY(f.first->hasFocus());
-        QVERIFY(paints.count > 0);
+        QCOMPARE_GT(paints.count, 0);
         QVERIFY(!f.defaultButton->ActiveLook());
         QVERIFY(f.first->ActiveLook());
         look = f.defaultButton->grab().toImage();
@@ -733,18 +737,20 @@ private slots:
 
     void aboutBoxOkButtonEndsDialogWithOk_data()
     {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("mouse click") << QStringLiteral("click");
-        QTest::newRow("Enter on the button") << QStringLiteral("enter");
-        QTest::newRow("Esc on the button") << QStringLiteral("esc");
-        QTest::newRow("Enter in the edit") << QStringLiteral("edit enter");
-        QTest::newRow("Esc in the edit") << QStringLiteral("edit esc");
-        QTest::newRow("QAbstractButton::click()") << QStringLiteral("base click");
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<bool>("focusOnEdit"); // else on the button
+        QTest::newRow("mouse click") << Source::Mouse << false;
+        QTest::newRow("Enter on the button") << Source::Enter << false;
+        QTest::newRow("Esc on the button") << Source::Escape << false;
+        QTest::newRow("Enter in the edit") << Source::Enter << true;
+        QTest::newRow("Esc in the edit") << Source::Escape << true;
+        QTest::newRow("QAbstractButton::click()") << Source::BaseClickCall << false;
     }
 
     void aboutBoxOkButtonEndsDialogWithOk()
     {
-        QFETCH(QString, action);
+        QFETCH(Source, source);
+        QFETCH(bool, focusOnEdit);
         SKIP_WITHOUT_ACTIVATION();
         QDialog dialog;
         dialog.resize(200, 100);
@@ -763,19 +769,12 @@ private slots:
         QSignalSpy clicks(ok, &QAbstractButton::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
         QVERIFY(OpenActive(&dialog));
-        QWidget *focus = action.startsWith(u"edit") ? static_cast<QWidget *>(edit) : ok;
+        QWidget *focus = focusOnEdit ? static_cast<QWidget *>(edit) : ok;
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
         QVERIFY(ok->ActiveLook());
 
-        if (action == u"click")
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else if (action.endsWith(u"enter"))
-            QTest::keyClick(focus, Qt::Key_Return);
-        else if (action.endsWith(u"esc"))
-            QTest::keyClick(focus, Qt::Key_Escape);
-        else
-            static_cast<QAbstractButton *>(ok)->click();
+        clickBy(source, ok, focus);
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), mrOk);

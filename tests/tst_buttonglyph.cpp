@@ -183,7 +183,7 @@ void tst_ButtonGlyph::imageAskedAtAnotherSizeIsBuiltAgainAtThatSize()
     glyph.GlyphBitmap()->LoadFromImage(cells({Qt::red, Qt::white, Qt::blue}));
     glyph.ChangeNumGlyphs(3);
     // As a button does when its window is made: its size less 3.
-    QVERIFY(glyph.BuildStateImage(gsUp, 97, 27, false) >= 0);
+    QCOMPARE_GE(glyph.BuildStateImage(gsUp, 97, 27, false), 0);
     QCOMPARE(glyph.GlyphList()->Width(), 97);
 
     // The pressed image is new and painted at 96 x 26: everything is made at that size now.
@@ -224,11 +224,16 @@ void tst_ButtonGlyph::captionShrinksUntilItFits_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("clientWidth");
     QTest::addColumn<bool>("pointFont");
+    QTest::addColumn<int>("minHeight"); // the height of the caption's ink
+    QTest::addColumn<int>("maxHeight");
 
-    QTest::newRow("fits") << "OK" << 100 << false;
-    QTest::newRow("too wide") << "Abbrechen" << 40 << false;
-    QTest::newRow("too wide, font in points") << "Abbrechen" << 40 << true;
-    QTest::newRow("down to one point") << "Donaudampfschifffahrtsgesellschaft" << 8 << false;
+    // At its own size the 20-pixel font's capitals are 12 pixels high or more;
+    // shrunk to fit they are lower. A font of one point is under two pixels
+    // high, so that little or nothing of it shows.
+    QTest::newRow("fits") << "OK" << 100 << false << 12 << 36;
+    QTest::newRow("too wide") << "Abbrechen" << 40 << false << 1 << 11;
+    QTest::newRow("too wide, font in points") << "Abbrechen" << 40 << true << 1 << 11;
+    QTest::newRow("down to one point") << "Donaudampfschifffahrtsgesellschaft" << 8 << false << 0 << 2;
 }
 
 void tst_ButtonGlyph::captionShrinksUntilItFits()
@@ -236,12 +241,13 @@ void tst_ButtonGlyph::captionShrinksUntilItFits()
     QFETCH(QString, caption);
     QFETCH(int, clientWidth);
     QFETCH(bool, pointFont);
+    QFETCH(int, minHeight);
+    QFETCH(int, maxHeight);
 
     QFont font = captionFont(20);
     if (pointFont)
         font.setPointSize(15);
     const QRect available(2, 2, clientWidth - 4, 36);
-    const int naturalWidth = QFontMetrics(font).horizontalAdvance(caption);
 
     TButtonGlyph glyph;
     const Painted painted =
@@ -251,16 +257,9 @@ void tst_ButtonGlyph::captionShrinksUntilItFits()
     QCOMPARE(painted.fontAfter.pointSize(), font.pointSize());
 
     const QRect text = BoxOf(painted.image, Qt::black);
-    if (naturalWidth <= available.width()) {
-        // Drawn at its own size.
-        QVERIFY(text.height() >= 12);
-        return;
-    }
-    QVERIFY(!text.isEmpty() || clientWidth < 10);
-    if (clientWidth >= 10) {
-        QVERIFY2(text.width() <= available.width(), qPrintable(QString::number(text.width())));
-        QVERIFY(text.height() < 12); // smaller than the 20-pixel font's capitals
-    }
+    QCOMPARE_LE(text.width(), available.width());
+    QCOMPARE_GE(text.height(), minHeight);
+    QCOMPARE_LE(text.height(), maxHeight);
 }
 
 void tst_ButtonGlyph::captionPasses_data()
@@ -306,7 +305,7 @@ void tst_ButtonGlyph::captionPasses()
                      qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(painted.pixelColor(p).name())));
         }
     }
-    QVERIFY(textPixels > 30);
+    QCOMPARE_GT(textPixels, 30);
 }
 
 void tst_ButtonGlyph::cellChoice_data()
@@ -413,7 +412,7 @@ void tst_ButtonGlyph::transparentAndChecked()
     QFETCH(QColor, atRed);
     QFETCH(QColor, atOlive);
 
-    QVERIFY(ColorToRGB(clBtnFace) != canvasColour);
+    QCOMPARE_NE(ColorToRGB(clBtnFace), canvasColour);
     TButtonGlyph glyph;
     glyph.GlyphBitmap()->LoadFromImage(cells({Qt::red}));
     glyph.SetChecked(checked);
@@ -512,7 +511,7 @@ void tst_ButtonGlyph::glyphChangeDropsImagesAndNotifies()
     TBitmap other;
     glyph.GlyphBitmapChanged(&other);
     QCOMPARE(senders.size(), size_t(2));
-    QVERIFY(glyph.GlyphList() != nullptr);
+    QCOMPARE_NE(glyph.GlyphList(), nullptr);
 }
 
 void tst_ButtonGlyph::assignGlyph()
@@ -526,7 +525,7 @@ void tst_ButtonGlyph::assignGlyph()
     QCOMPARE(changes, 1);
     source.LoadFromImage(cells({Qt::blue}));
     QCOMPARE(paintGlyph(glyph, gsUp).pixelColor(4, 4), QColor(Qt::red)); // a copy
-    QVERIFY(glyph.GlyphList() != nullptr);
+    QCOMPARE_NE(glyph.GlyphList(), nullptr);
 
     // Its own bitmap: same picture, images dropped.
     glyph.AssignGlyph(glyph.GlyphBitmap());
@@ -552,7 +551,7 @@ void tst_ButtonGlyph::tooSmallImageFailsAndHoldsNoList()
     QCOMPARE(glyph.GlyphList(), nullptr);
 
     paintGlyph(glyph, gsUp);
-    QVERIFY(glyph.GlyphList() != nullptr);
+    QCOMPARE_NE(glyph.GlyphList(), nullptr);
     QCOMPARE(MessageOf<EInvalidOperation>([&] {
                  QImage image = Filled(4, 4, canvasColour);
                  QPainter painter(&image);
@@ -570,7 +569,7 @@ void tst_ButtonGlyph::sharedCacheLivesWhileAPainterOrListDoes()
     {
         auto first = std::make_unique<TButtonGlyph>();
         TGlyphCache *cache = SharedGlyphCache();
-        QVERIFY(cache != nullptr);
+        QCOMPARE_NE(cache, nullptr);
         auto second = std::make_unique<TButtonGlyph>();
         QCOMPARE(SharedGlyphCache(), cache);
 
@@ -583,7 +582,7 @@ void tst_ButtonGlyph::sharedCacheLivesWhileAPainterOrListDoes()
 
     // Made again by the next painter.
     TButtonGlyph later;
-    QVERIFY(SharedGlyphCache() != nullptr);
+    QCOMPARE_NE(SharedGlyphCache(), nullptr);
     QVERIFY(SharedGlyphCache()->IsEmpty());
 }
 

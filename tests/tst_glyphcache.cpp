@@ -88,7 +88,7 @@ void tst_GlyphCache::listsAreSharedBySize()
     TGlyphList *wide = cache.ListForSize(32, 20);
     QCOMPARE(cache.ListForSize(32, 20), wide);
     TGlyphList *tall = cache.ListForSize(20, 32);
-    QVERIFY(tall != wide);
+    QCOMPARE_NE(tall, wide);
     QCOMPARE(tall->Width(), 20);
     QCOMPARE(tall->Height(), 32);
     QCOMPARE(cache.Lists().size(), size_t(2));
@@ -212,7 +212,7 @@ void tst_GlyphCache::kindGlyphIsLoadedOnceAndShared()
     const TBitmap *ok = KindGlyph(bkOK);
     QCOMPARE(KindGlyph(bkOK), ok);
     QVERIFY(!ok->Empty());
-    QVERIFY(KindGlyph(bkYes) != ok);
+    QCOMPARE_NE(KindGlyph(bkYes), ok);
 
     const TBitmap *custom = KindGlyph(bkCustom);
     QVERIFY(custom->Empty());

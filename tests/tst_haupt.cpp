@@ -232,8 +232,8 @@ void tst_Haupt::layout()
         auto *label = qobject_cast<QLabel *>(control);
         QVERIFY(label);
         QVERIFY(!label->text().isEmpty());
-        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
-        QVERIFY(label->height() >= label->fontMetrics().height());
+        QCOMPARE_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        QCOMPARE_GE(label->height(), label->fontMetrics().height());
     }
 }
 
@@ -525,15 +525,16 @@ void tst_Haupt::faults()
     showActive();
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
+    TNumEditQ *last = edit(qPrintable(lastInput));
     for (const auto &[name, text] : inputs) {
-        if (lastInput != QLatin1String(name))
+        if (edit(name) != last)
             edit(name)->setText(text);
     }
     QCOMPARE(m_main->errors, QStringList());
     markResults();
     for (const auto &[name, text] : inputs) {
-        if (lastInput == QLatin1String(name))
-            paste(edit(name), text);
+        if (edit(name) == last)
+            paste(last, text);
     }
     QCOMPARE(m_main->errors, QStringList{error});
     QCOMPARE(results(), expected);
@@ -649,7 +650,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     timer.restart();
     QTest::keyClick(input, Qt::Key_Tab);
     const double leaveMs = timer.nsecsElapsed() / 1e6;
-    QVERIFY(QApplication::focusWidget() != input);
+    QCOMPARE_NE(QApplication::focusWidget(), input);
     if (overflows) {
         QCOMPARE(m_main->errors, overflow + overflow);
         QCOMPARE(input->text(), shown);

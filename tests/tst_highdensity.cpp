@@ -2,6 +2,7 @@
 #include "controls/GlyphCache.h"
 #include "platform/Color.h"
 
+#include "ImageTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <QDialog>
@@ -25,9 +26,8 @@ namespace {
 // The widget as painted into an image of that pixel density.
 QImage renderAt(QWidget *widget, qreal ratio)
 {
-    QImage image(qRound(widget->width() * ratio), qRound(widget->height() * ratio), QImage::Format_RGB32);
+    QImage image = Filled(qRound(widget->width() * ratio), qRound(widget->height() * ratio), Qt::magenta);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
     widget->render(&image);
     return image;
 }
@@ -102,18 +102,11 @@ void tst_HighDensity::kindGlyphStaysUnblurredAtDoubleDensity()
     button.resize(89, 30);
     button.setKind(bkOK);
     const QImage &picture = KindGlyph(bkOK)->Image();
-    QSet<QRgb> colours;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width() / 2; ++x)
-            colours.insert(picture.pixel(x, y));
-    QVERIFY(colours.size() > 1);
+    const QSet<QRgb> colours = ColoursIn(picture, QRect(0, 0, picture.width() / 2, picture.height()));
+    QCOMPARE_GT(colours.size(), 1);
 
     const QImage twice = renderAt(&button, 2.0);
-    QSet<QRgb> seen;
-    for (int y = 4; y < 4 + 2 * 26; ++y)
-        for (int x = 4; x < 4 + 2 * 85; ++x)
-            seen.insert(twice.pixel(x, y));
-    QCOMPARE(seen, colours);
+    QCOMPARE(ColoursIn(twice, QRect(4, 4, 2 * 85, 2 * 26)), colours);
 }
 
 void tst_HighDensity::pressedOutlinesAreEvenAtDoubleDensity()
@@ -124,9 +117,7 @@ void tst_HighDensity::pressedOutlinesAreEvenAtDoubleDensity()
     auto *button = new TBitBtn2(&dialog);
     button->setGeometry(10, 10, 89, 23);
     button->setColor(clRed);
-    dialog.show();
-    dialog.activateWindow();
-    QVERIFY(WaitActive(&dialog));
+    QVERIFY(ShowActive(&dialog));
     button->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(button->hasFocus());
     button->setDown(true);

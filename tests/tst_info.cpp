@@ -276,10 +276,10 @@ void tst_Info::rendering()
     auto *rule = child<QWidget>("Shape1");
     QCOMPARE(CountColour(image, Qt::black, QRect(rule->mapTo(box(), QPoint()), rule->size())), 523 * 2);
     // The panel's bevel: lowered outside, raised inside, one pixel each.
-    QVERIFY(lightness(at("TextPan", QPoint(200, 0))) < lightness(at("TextPan", QPoint(200, 1))));
-    QVERIFY(lightness(at("TextPan", QPoint(0, 200))) < lightness(at("TextPan", QPoint(1, 200))));
-    QVERIFY(lightness(at("TextPan", QPoint(200, 320))) > lightness(at("TextPan", QPoint(200, 319))));
-    QVERIFY(lightness(at("TextPan", QPoint(546, 200))) > lightness(at("TextPan", QPoint(545, 200))));
+    QCOMPARE_LT(lightness(at("TextPan", QPoint(200, 0))), lightness(at("TextPan", QPoint(200, 1))));
+    QCOMPARE_LT(lightness(at("TextPan", QPoint(0, 200))), lightness(at("TextPan", QPoint(1, 200))));
+    QCOMPARE_GT(lightness(at("TextPan", QPoint(200, 320))), lightness(at("TextPan", QPoint(200, 319))));
+    QCOMPARE_GT(lightness(at("TextPan", QPoint(546, 200))), lightness(at("TextPan", QPoint(545, 200))));
     QCOMPARE(at("TextPan", QPoint(200, 2)), kFormColour);
     // The text shows on the form's colour in its own grey; its first line is empty.
     auto *memo = child<QWidget>("Memo1");

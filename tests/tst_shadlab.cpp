@@ -154,7 +154,7 @@ void tst_ShadLab::constructionDefaults()
     QCOMPARE(label.Layout(), TShadowLabel::tlTop);
     // Auto size is on, so the 120 x 30 box gives way to the caption's own size.
     QCOMPARE(label.size(), bounds(label.font(), QStringLiteral("ShadowLabel")).size());
-    QVERIFY(label.size() != QSize(120, 30));
+    QCOMPARE_NE(label.size(), QSize(120, 30));
 }
 
 void tst_ShadLab::autoSizeFollowsCaptionFontAndWrap()
@@ -172,7 +172,7 @@ void tst_ShadLab::autoSizeFollowsCaptionFontAndWrap()
     QCOMPARE(label.width(), 60);
     const int wrapped = bounds(pxFont(15), QStringLiteral("Ein längerer Text"),
                                kLeftFlags | Qt::TextWordWrap, 60).height();
-    QVERIFY(wrapped >= 2 * QFontMetrics(pxFont(15)).height());
+    QCOMPARE_GE(wrapped, 2 * QFontMetrics(pxFont(15)).height());
     QCOMPARE(label.height(), wrapped);
 }
 
@@ -377,7 +377,7 @@ void tst_ShadLab::drawsLikeDrawText()
     const QImage painted = renderOf(*label);
     QCOMPARE(painted, textImage(label->size(), pxFont(15), flags, text));
     if (caption.contains(u'&')) {
-        QVERIFY(painted != textImage(label->size(), pxFont(15), flags & ~Qt::TextShowMnemonic, text));
+        QCOMPARE_NE(painted, textImage(label->size(), pxFont(15), flags & ~Qt::TextShowMnemonic, text));
     }
 }
 
@@ -432,7 +432,7 @@ void tst_ShadLab::shadowPixelIsOffsetAndBeneath()
             QCOMPARE(QColor(shadowed.pixel(x, y)), QColor(Qt::black));
         }
     }
-    QVERIFY(found > 0);
+    QCOMPARE_GT(found, 0);
 }
 
 void tst_ShadLab::shadowIsClippedToItsRectangle()
@@ -457,7 +457,7 @@ void tst_ShadLab::shadowIsClippedToItsRectangle()
             }
         }
     }
-    QVERIFY(shadowPixels > 0);
+    QCOMPARE_GT(shadowPixels, 0);
 }
 
 void tst_ShadLab::disabledPaintsLikeEnabled()
@@ -551,7 +551,7 @@ void tst_ShadLab::layoutMovesTextDown()
     label->resize(100, textHeight + spare);
 
     const int top = firstInkRow(renderOf(*label));
-    QVERIFY(top >= 0);
+    QCOMPARE_GE(top, 0);
     label->setTextLayout(TShadowLabel::TTextLayout(layout));
     QCOMPARE(firstInkRow(renderOf(*label)) - top, shift);
 }
