@@ -198,8 +198,7 @@ void tst_GlyphCache::maskedImageIsTransparentExactlyAtTheMaskColour()
     QVERIFY(!list.IsMasked(slot, 2, 0));
 
     // An image given with an explicit mask: white marks the transparent pixels.
-    QImage mask(3, 1, QImage::Format_RGB32);
-    mask.fill(Qt::black);
+    QImage mask = Filled(3, 1, Qt::black);
     mask.setPixelColor(2, 0, Qt::white);
     const int other = list.StoreImage(image, mask);
     QVERIFY(!list.IsMasked(other, 0, 0));
