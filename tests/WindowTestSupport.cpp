@@ -83,9 +83,7 @@ bool Activate(QWidget *window)
     if (!CanActivateWindows())
         return true;
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, kWindowTimeout))
-        return false;
-    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, kWindowTimeout);
+    return WaitActive(window) && QTest::qWaitFor([window] { return window->isActiveWindow(); }, kWindowTimeout);
 }
 
 bool ShowActive(QWidget *window)

@@ -35,21 +35,22 @@ private slots:
 
     void faults_data()
     {
+        using enum Operation;
         QTest::addColumn<Operation>("op");
         QTest::addColumn<double>("a");
         QTest::addColumn<double>("b");
         QTest::addColumn<QString>("fault");
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("one / zero") << Operation::Divide << 1.0 << 0.0 << "Gleitkommadivision durch Null";
-        QTest::newRow("-5 / -zero") << Operation::Divide << -5.0 << -0.0 << "Gleitkommadivision durch Null";
-        QTest::newRow("zero / zero") << Operation::Divide << 0.0 << 0.0 << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf - inf") << Operation::Subtract << inf << inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf + -inf") << Operation::Add << inf << -inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("zero * inf") << Operation::Multiply << 0.0 << inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf / inf") << Operation::Divide << inf << inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf / zero is no fault") << Operation::Divide << inf << 0.0 << "";
-        QTest::newRow("inf - 1 is no fault") << Operation::Subtract << inf << 1.0 << "";
-        QTest::newRow("tiny * tiny underflows silently") << Operation::Multiply << 1e-300 << 1e-300 << "";
+        QTest::newRow("one / zero") << Divide << 1.0 << 0.0 << "Gleitkommadivision durch Null";
+        QTest::newRow("-5 / -zero") << Divide << -5.0 << -0.0 << "Gleitkommadivision durch Null";
+        QTest::newRow("zero / zero") << Divide << 0.0 << 0.0 << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf - inf") << Subtract << inf << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf + -inf") << Add << inf << -inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("zero * inf") << Multiply << 0.0 << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf / inf") << Divide << inf << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf / zero is no fault") << Divide << inf << 0.0 << "";
+        QTest::newRow("inf - 1 is no fault") << Subtract << inf << 1.0 << "";
+        QTest::newRow("tiny * tiny underflows silently") << Multiply << 1e-300 << 1e-300 << "";
     }
 
     void faults()

@@ -108,6 +108,7 @@ private slots:
 
     void arithmetic_data()
     {
+        using enum Operation;
         QTest::addColumn<Operation>("op");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
@@ -120,45 +121,45 @@ private slots:
         const QString largest = "7ffe:ffffffffffffffff";
 
         // The unit reads a pseudo-denormal as significand × 2^-16445 and writes the result normalised.
-        QTest::newRow("pseudo-denormal plus zero") << Operation::Add << "0000:8000000000000001" << zero << "0001:8000000000000001" << "";
-        QTest::newRow("pseudo-denormal times one") << Operation::Multiply << "8000:8000000000000000" << one << "8001:8000000000000000" << "";
-        QTest::newRow("pseudo-denormal by zero") << Operation::Divide << "0000:8000000000000000" << zero << infinity << kZeroDivide;
+        QTest::newRow("pseudo-denormal plus zero") << Add << "0000:8000000000000001" << zero << "0001:8000000000000001" << "";
+        QTest::newRow("pseudo-denormal times one") << Multiply << "8000:8000000000000000" << one << "8001:8000000000000000" << "";
+        QTest::newRow("pseudo-denormal by zero") << Divide << "0000:8000000000000000" << zero << infinity << kZeroDivide;
         // Refused patterns give the default NaN with an invalid operation, even beside a NaN.
-        QTest::newRow("unnormal plus one") << Operation::Add << "3fff:4000000000000000" << one << kDefaultNaN << kInvalid;
-        QTest::newRow("pseudo-infinity times one") << Operation::Multiply << "7fff:0000000000000000" << one << kDefaultNaN << kInvalid;
-        QTest::newRow("quiet NaN minus pseudo-NaN") << Operation::Subtract << "7fff:c000000000000005" << "7fff:4000000000000001" << kDefaultNaN << kInvalid;
-        QTest::newRow("unnormal by zero") << Operation::Divide << "3fff:4000000000000000" << zero << kDefaultNaN << kInvalid;
+        QTest::newRow("unnormal plus one") << Add << "3fff:4000000000000000" << one << kDefaultNaN << kInvalid;
+        QTest::newRow("pseudo-infinity times one") << Multiply << "7fff:0000000000000000" << one << kDefaultNaN << kInvalid;
+        QTest::newRow("quiet NaN minus pseudo-NaN") << Subtract << "7fff:c000000000000005" << "7fff:4000000000000001" << kDefaultNaN << kInvalid;
+        QTest::newRow("unnormal by zero") << Divide << "3fff:4000000000000000" << zero << kDefaultNaN << kInvalid;
         // NaN operands: quieted; the quiet one, then the larger significand, then the positive one.
-        QTest::newRow("quiet NaN passes") << Operation::Add << "7fff:c000000000000005" << one << "7fff:c000000000000005" << "";
-        QTest::newRow("signalling NaN quieted") << Operation::Subtract << one << "ffff:8000000000000005" << "ffff:c000000000000005" << kInvalid;
-        QTest::newRow("quiet beats signalling") << Operation::Add << "7fff:8000000000000009" << "7fff:c000000000000005" << "7fff:c000000000000005" << kInvalid;
-        QTest::newRow("larger significand") << Operation::Multiply << "7fff:c000000000000005" << "ffff:c000000000000009" << "ffff:c000000000000009" << "";
-        QTest::newRow("larger of two signalling") << Operation::Divide << "ffff:8000000000000009" << "7fff:8000000000000005" << "ffff:c000000000000009" << kInvalid;
-        QTest::newRow("equal significands, positive wins") << Operation::Divide << "ffff:c000000000000005" << "7fff:c000000000000005" << "7fff:c000000000000005" << "";
-        QTest::newRow("NaN before invalid") << Operation::Multiply << zero << "ffff:c000000000000005" << "ffff:c000000000000005" << "";
+        QTest::newRow("quiet NaN passes") << Add << "7fff:c000000000000005" << one << "7fff:c000000000000005" << "";
+        QTest::newRow("signalling NaN quieted") << Subtract << one << "ffff:8000000000000005" << "ffff:c000000000000005" << kInvalid;
+        QTest::newRow("quiet beats signalling") << Add << "7fff:8000000000000009" << "7fff:c000000000000005" << "7fff:c000000000000005" << kInvalid;
+        QTest::newRow("larger significand") << Multiply << "7fff:c000000000000005" << "ffff:c000000000000009" << "ffff:c000000000000009" << "";
+        QTest::newRow("larger of two signalling") << Divide << "ffff:8000000000000009" << "7fff:8000000000000005" << "ffff:c000000000000009" << kInvalid;
+        QTest::newRow("equal significands, positive wins") << Divide << "ffff:c000000000000005" << "7fff:c000000000000005" << "7fff:c000000000000005" << "";
+        QTest::newRow("NaN before invalid") << Multiply << zero << "ffff:c000000000000005" << "ffff:c000000000000005" << "";
         // Invalid operations and division by zero.
-        QTest::newRow("infinity minus infinity") << Operation::Subtract << infinity << infinity << kDefaultNaN << kInvalid;
-        QTest::newRow("zero times infinity") << Operation::Multiply << zero << "ffff:8000000000000000" << kDefaultNaN << kInvalid;
-        QTest::newRow("zero by zero") << Operation::Divide << "8000:0000000000000000" << zero << kDefaultNaN << kInvalid;
-        QTest::newRow("one by minus zero") << Operation::Divide << one << "8000:0000000000000000" << "ffff:8000000000000000" << kZeroDivide;
-        QTest::newRow("infinity by zero") << Operation::Divide << infinity << zero << infinity << "";
+        QTest::newRow("infinity minus infinity") << Subtract << infinity << infinity << kDefaultNaN << kInvalid;
+        QTest::newRow("zero times infinity") << Multiply << zero << "ffff:8000000000000000" << kDefaultNaN << kInvalid;
+        QTest::newRow("zero by zero") << Divide << "8000:0000000000000000" << zero << kDefaultNaN << kInvalid;
+        QTest::newRow("one by minus zero") << Divide << one << "8000:0000000000000000" << "ffff:8000000000000000" << kZeroDivide;
+        QTest::newRow("infinity by zero") << Divide << infinity << zero << infinity << "";
         // Signed zeros.
-        QTest::newRow("one minus one is +0") << Operation::Subtract << one << one << zero << "";
-        QTest::newRow("-0 plus -0 is -0") << Operation::Add << "8000:0000000000000000" << "8000:0000000000000000" << "8000:0000000000000000" << "";
+        QTest::newRow("one minus one is +0") << Subtract << one << one << zero << "";
+        QTest::newRow("-0 plus -0 is -0") << Add << "8000:0000000000000000" << "8000:0000000000000000" << "8000:0000000000000000" << "";
         // The edge of overflow: rounding decides.
-        QTest::newRow("largest times two") << Operation::Multiply << largest << "4000:8000000000000000" << infinity << kOverflow;
-        QTest::newRow("largest plus half its last place") << Operation::Add << largest << "7fbe:8000000000000000" << infinity << kOverflow;
-        QTest::newRow("largest plus a quarter of it") << Operation::Add << largest << "7fbd:8000000000000000" << largest << "";
-        QTest::newRow("negative beyond the largest") << Operation::Subtract << "fffe:ffffffffffffffff" << "7fbe:8000000000000000" << "ffff:8000000000000000" << kOverflow;
+        QTest::newRow("largest times two") << Multiply << largest << "4000:8000000000000000" << infinity << kOverflow;
+        QTest::newRow("largest plus half its last place") << Add << largest << "7fbe:8000000000000000" << infinity << kOverflow;
+        QTest::newRow("largest plus a quarter of it") << Add << largest << "7fbd:8000000000000000" << largest << "";
+        QTest::newRow("negative beyond the largest") << Subtract << "fffe:ffffffffffffffff" << "7fbe:8000000000000000" << "ffff:8000000000000000" << kOverflow;
         // Rounding into the denormals: once, from the exact result, ties to even.
-        QTest::newRow("smallest denormal halved") << Operation::Multiply << "0000:0000000000000001" << half << zero << "";
-        QTest::newRow("three halved") << Operation::Multiply << "0000:0000000000000003" << half << "0000:0000000000000002" << "";
-        QTest::newRow("five halved") << Operation::Multiply << "0000:0000000000000005" << half << "0000:0000000000000002" << "";
-        QTest::newRow("three quarters of the smallest") << Operation::Multiply << "0000:0000000000000001" << "3ffe:c000000000000000" << "0000:0000000000000001" << "";
-        QTest::newRow("denormals add up to a normal") << Operation::Add << "0000:4000000000000000" << "0000:4000000000000000" << "0001:8000000000000000" << "";
+        QTest::newRow("smallest denormal halved") << Multiply << "0000:0000000000000001" << half << zero << "";
+        QTest::newRow("three halved") << Multiply << "0000:0000000000000003" << half << "0000:0000000000000002" << "";
+        QTest::newRow("five halved") << Multiply << "0000:0000000000000005" << half << "0000:0000000000000002" << "";
+        QTest::newRow("three quarters of the smallest") << Multiply << "0000:0000000000000001" << "3ffe:c000000000000000" << "0000:0000000000000001" << "";
+        QTest::newRow("denormals add up to a normal") << Add << "0000:4000000000000000" << "0000:4000000000000000" << "0001:8000000000000000" << "";
         // Exactly 2^62 + 2.5 + 2^-62 units: a first rounding to 64 bits would make it a tie and give ...02.
-        QTest::newRow("just above a denormal tie") << Operation::Multiply << "0001:8000000000000001" << "3ffe:8000000000000004" << "0000:4000000000000003" << "";
-        QTest::newRow("denormal quotient") << Operation::Divide << "0001:8000000000000000" << "4000:c000000000000000" << "0000:2aaaaaaaaaaaaaab" << "";
+        QTest::newRow("just above a denormal tie") << Multiply << "0001:8000000000000001" << "3ffe:8000000000000004" << "0000:4000000000000003" << "";
+        QTest::newRow("denormal quotient") << Divide << "0001:8000000000000000" << "4000:c000000000000000" << "0000:2aaaaaaaaaaaaaab" << "";
     }
 
     void arithmetic()
