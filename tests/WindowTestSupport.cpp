@@ -1,11 +1,13 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -74,15 +76,60 @@ bool WaitActive(QWidget *window)
     return QTest::qWaitForWindowActive(window, kWindowTimeout);
 }
 
+bool Activate(QWidget *window)
+{
+    if (!QTest::qWaitForWindowExposed(window, kWindowTimeout))
+        return false;
+    if (!CanActivateWindows())
+        return true;
+    window->activateWindow();
+    return WaitActive(window) && QTest::qWaitFor([window] { return window->isActiveWindow(); }, kWindowTimeout);
+}
+
 bool ShowActive(QWidget *window)
 {
     window->show();
-    if (!CanActivateWindows())
-        return QTest::qWaitForWindowExposed(window, kWindowTimeout);
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window, kWindowTimeout))
-        return false;
-    return QTest::qWaitFor([window] { return window->isActiveWindow(); }, kWindowTimeout);
+    return Activate(window);
+}
+
+bool OpenActive(QDialog *dialog)
+{
+    dialog->open();
+    return Activate(dialog);
+}
+
+bool WhileModal(const std::function<void()> &start, const std::function<void(QDialog *)> &whileShown)
+{
+    bool ran = false;
+    // A timer of its own: should `start` show nothing, it goes with this call
+    // instead of firing in a later test.
+    QTimer shown;
+    shown.setSingleShot(true);
+    QObject::connect(&shown, &QTimer::timeout, [&] {
+        QDialog *dialog = nullptr;
+        const bool up = QTest::qWaitFor(
+            [&] {
+                dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return dialog != nullptr;
+            },
+            kWindowTimeout);
+        if (!up)
+            return;
+        if (Activate(dialog)) {
+            whileShown(dialog);
+            ran = true;
+        }
+        if (dialog->isVisible())
+            dialog->done(-1);
+    });
+    shown.start(0);
+    start();
+    return ran;
+}
+
+QPoint InWindow(const QWidget *control, QPoint pos)
+{
+    return control->mapTo(control->window(), pos);
 }
 
 bool WindowManagerRuns()

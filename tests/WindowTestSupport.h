@@ -5,9 +5,15 @@
 #include <QWidget>
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
+#include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
+
+class QDialog;
 
 // Window-system waits are generous: a loaded machine can be slow to map and activate.
 inline constexpr int kWindowTimeout = 20000;
@@ -62,11 +68,29 @@ MaximiseAnswer RequestMaximise(QWidget *window);
 // windows cannot be activated. False when it never got there.
 bool WaitActive(QWidget *window);
 
-// Shows a top-level window and waits until it is the active window (a window
-// manager would activate it; tests have none). False when it never got there.
-// Where windows cannot be activated, it waits until the window is on screen
-// instead; the tests that need the focus skip there.
+// Waits until a shown top-level window is on screen, then activates it and
+// waits until it is the active window (a window manager would activate it;
+// tests have none). False when it never got there. Where windows cannot be
+// activated, being on screen is enough; the tests that need the focus skip there.
+bool Activate(QWidget *window);
+
+// Shows a top-level window, then as Activate.
 bool ShowActive(QWidget *window);
+
+// Opens a dialog window-modally (QDialog::open()), then as Activate.
+bool OpenActive(QDialog *dialog);
+
+// Runs `start`, which shows a dialog modally and returns once it has closed
+// (the dialog's exec(), or a command that runs one), and calls `whileShown`
+// with that dialog once it is active (on screen, where windows cannot be
+// activated). A dialog still up after `whileShown` is ended with done(-1), so
+// that a check failing in it does not leave the test hanging. False when no
+// modal dialog came up and became active, and `whileShown` never ran.
+bool WhileModal(const std::function<void()> &start, const std::function<void(QDialog *)> &whileShown);
+
+// Where the point `pos` of a control lies in its top-level window, for the
+// mouse functions that take the window.
+QPoint InWindow(const QWidget *control, QPoint pos);
 
 // Whether a window manager decorates the windows of this run
 // (tests/with_window_manager.sh says so).
@@ -78,12 +102,14 @@ bool WindowManagerRuns();
 // empty before the frame is known. For QTRY_COMPARE(OffCentre(w), QString()).
 QString OffCentre(const QWidget *window);
 
-// The named control below `root`; a missing one ends the test run, since
-// every later check would only report its absence again.
+// The named control below `root`, or `root` itself where it bears the name; a
+// missing one ends the test run, since every later check would only report its
+// absence again.
 template<typename T>
 T *Child(const QObject *root, const char *name)
 {
-    T *found = root->findChild<T *>(QLatin1String(name));
+    T *found = root->objectName() == QLatin1String(name) ? qobject_cast<T *>(const_cast<QObject *>(root))
+                                                           : root->findChild<T *>(QLatin1String(name));
     if (!found)
         qFatal("no control %s", name);
     return found;
@@ -99,6 +125,10 @@ inline const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
 
 QStringList ResultTexts(const QWidget *mainWindow);
 void MarkResults(QWidget *mainWindow);
+
+// The address the links of both windows open: the maker's site, with the
+// program named as the visitor's source.
+inline const QString kSiteAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
 
 // A stand-in for the desktop's opener while it lives: an "xdg-open" first on
 // PATH that notes each address it is given and then ends with `exitCode` (a
@@ -122,3 +152,18 @@ private:
     QTemporaryDir m_dir;
     QList<QPair<const char *, QByteArray>> m_saved; // variable, value (null: unset)
 };
+
+// How a test acts on a button or ends a dialog, for the tables that try each
+// way. A test takes the ways it has rows for and fails on any other.
+enum class Source {
+    Mouse,         // a left click on the button
+    Space,         // the Space key
+    Enter,         // the Return key
+    Escape,        // the Esc key
+    Mnemonic,      // Alt and the underlined letter of the caption
+    ClickCall,     // the control's own Click()
+    BaseClickCall, // QAbstractButton::click()
+    CloseBox,      // the title bar's close button (QWindow::close())
+    CloseCall,     // QWidget::close()
+};
+Q_DECLARE_METATYPE(Source)

@@ -5,6 +5,7 @@
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"
 
+#include "ImageTestSupport.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractButton>
@@ -18,7 +19,6 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 
 // An application object with a help system that only records the topics asked for.
 class RecordingApplication : public Application
@@ -127,10 +127,7 @@ void tst_Application::applicationIcon()
     QVERIFY(!QApplication::windowIcon().isNull());
     const QImage icon(QStringLiteral(":/icons/mainicon.xpm"));
     QCOMPARE(icon.size(), QSize(32, 32));
-    QSet<QRgb> colours;
-    for (int y = 0; y < icon.height(); ++y)
-        for (int x = 0; x < icon.width(); ++x)
-            colours.insert(icon.pixel(x, y));
+    const QSet<QRgb> colours = ColoursIn(icon);
     QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);       // transparent around the picture
     QCOMPARE(qAlpha(icon.pixel(12, 12)), 255);
@@ -138,15 +135,15 @@ void tst_Application::applicationIcon()
 
 void tst_Application::errorDialog_data()
 {
-    QTest::addColumn<int>("closeBy"); // 0: click on OK, else the key
-    QTest::newRow("click") << 0;
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::addColumn<Source>("closeBy");
+    QTest::newRow("click") << Source::Mouse;
+    QTest::newRow("Enter") << Source::Enter;
+    QTest::newRow("Escape") << Source::Escape;
 }
 
 void tst_Application::errorDialog()
 {
-    QFETCH(int, closeBy);
+    QFETCH(Source, closeBy);
     QWidget owner;
     owner.setGeometry(10, 10, 120, 80); // away from the middle of the screen
     owner.show();
@@ -161,11 +158,9 @@ void tst_Application::errorDialog()
         QString offCentre;
     } seen;
     QPointer<QMessageBox> shown;
-    QTimer::singleShot(0, &owner, [&] {
-        if (!QTest::qWaitFor([&] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); }))
-            return;
-        shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const auto look = [&](QDialog *dialog) {
+        shown = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY(shown);
         seen.caption = shown->windowTitle();
         seen.text = shown->text();
         seen.icon = shown->icon();
@@ -178,12 +173,29 @@ void tst_Application::errorDialog()
         if (CanPlaceWindows())
             (void)QTest::qWaitFor([&] { return OffCentre(shown).isEmpty(); }, kWindowTimeout);
         seen.offCentre = OffCentre(shown);
-        if (closeBy == 0 && ok)
+        switch (closeBy) {
+        case Source::Mouse:
+            QVERIFY(ok);
             QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            QTest::keyClick(shown, Qt::Key(closeBy));
-    });
-    MessageDialog::showError(QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."), &owner);
+            break;
+        case Source::Enter:
+            QTest::keyClick(shown, Qt::Key_Return);
+            break;
+        case Source::Escape:
+            QTest::keyClick(shown, Qt::Key_Escape);
+            break;
+        case Source::Space:
+        case Source::Mnemonic:
+        case Source::ClickCall:
+        case Source::BaseClickCall:
+        case Source::CloseBox:
+        case Source::CloseCall:
+            QFAIL("no row closes the dialog so");
+        }
+    };
+    QVERIFY(WhileModal(
+        [&] { MessageDialog::showError(QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."), &owner); },
+        look));
 
     QVERIFY(shown.isNull() || !shown->isVisible());
     QCOMPARE(seen.caption, QStringLiteral("Fehler"));

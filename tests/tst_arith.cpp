@@ -35,37 +35,33 @@ private slots:
 
     void faults_data()
     {
-        QTest::addColumn<int>("op");
+        using enum Operation;
+        QTest::addColumn<Operation>("op");
         QTest::addColumn<double>("a");
         QTest::addColumn<double>("b");
         QTest::addColumn<QString>("fault");
         const double inf = std::numeric_limits<double>::infinity();
-        QTest::newRow("one / zero") << int('/') << 1.0 << 0.0 << "Gleitkommadivision durch Null";
-        QTest::newRow("-5 / -zero") << int('/') << -5.0 << -0.0 << "Gleitkommadivision durch Null";
-        QTest::newRow("zero / zero") << int('/') << 0.0 << 0.0 << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf - inf") << int('-') << inf << inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf + -inf") << int('+') << inf << -inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("zero * inf") << int('*') << 0.0 << inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf / inf") << int('/') << inf << inf << "Ungültige Gleitkommaoperation";
-        QTest::newRow("inf / zero is no fault") << int('/') << inf << 0.0 << "";
-        QTest::newRow("inf - 1 is no fault") << int('-') << inf << 1.0 << "";
-        QTest::newRow("tiny * tiny underflows silently") << int('*') << 1e-300 << 1e-300 << "";
+        QTest::newRow("one / zero") << Divide << 1.0 << 0.0 << "Gleitkommadivision durch Null";
+        QTest::newRow("-5 / -zero") << Divide << -5.0 << -0.0 << "Gleitkommadivision durch Null";
+        QTest::newRow("zero / zero") << Divide << 0.0 << 0.0 << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf - inf") << Subtract << inf << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf + -inf") << Add << inf << -inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("zero * inf") << Multiply << 0.0 << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf / inf") << Divide << inf << inf << "Ungültige Gleitkommaoperation";
+        QTest::newRow("inf / zero is no fault") << Divide << inf << 0.0 << "";
+        QTest::newRow("inf - 1 is no fault") << Subtract << inf << 1.0 << "";
+        QTest::newRow("tiny * tiny underflows silently") << Multiply << 1e-300 << 1e-300 << "";
     }
 
     void faults()
     {
-        QFETCH(int, op);
+        QFETCH(Operation, op);
         QFETCH(double, a);
         QFETCH(double, b);
         QFETCH(QString, fault);
         QString raised;
         try {
-            switch (op) {
-            case '+': Arith::add(a, b); break;
-            case '-': Arith::sub(a, b); break;
-            case '*': Arith::mul(a, b); break;
-            default: Arith::div(a, b); break;
-            }
+            Checked<Extended>(op, a, b);
         } catch (const EMathError &e) {
             raised = QString::fromUtf8(e.what());
         }

@@ -3,6 +3,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 
+#include "ImageTestSupport.h"
 #include "WindowTestSupport.h"
 #include "ui_glyphbutton.h"
 
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QStyleOption>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -23,22 +23,6 @@
 Q_DECLARE_METATYPE(TBitBtnKind)
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 // The application's style, recording the button frames and focus rectangles it draws.
 class RecordingStyle : public QProxyStyle
@@ -80,13 +64,11 @@ QRgb rgb(TColor color)
     return ColorToRGB(color).rgb();
 }
 
-// A one-colour picture of two cells, as the kind glyphs are laid out.
-QImage solidPicture(QColor color)
-{
-    QImage picture(36, 18, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
+// A picture of two cells, as the kind glyphs are laid out.
+const QSize kTwoCells(36, 18);
+
+// How a test changes a button's glyph.
+enum class GlyphChange { Assign, Resize, Transparent, Load };
 
 // Lets pending update requests turn into paints.
 void flushPaints()
@@ -120,9 +102,7 @@ struct DialogFixture
         defaultButton->setDefault(true);
         cancelButton->setText(QStringLiteral("Abbruch"));
         cancelButton->setCancel(true);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
     }
 
     void focus(QWidget *widget)
@@ -157,11 +137,9 @@ struct ShownButton
     }
 };
 
-enum class Source { Mouse, Space, Enter, Escape, Mnemonic, ClickCall, BaseClickCall };
-
 } // namespace
 
-Q_DECLARE_METATYPE(Source)
+Q_DECLARE_METATYPE(GlyphChange)
 
 class tst_BitBtn2 : public QObject
 {
@@ -171,23 +149,26 @@ private:
     QStringList failures;
     QList<int> helpTopics;
 
-    static void clickBy(Source source, TBitBtn2 *button)
+    // Clicks `button` as `source` says. The keys go to `keyTarget` (the button
+    // itself when null), which takes the focus first.
+    static void clickBy(Source source, TBitBtn2 *button, QWidget *keyTarget = nullptr)
     {
+        QWidget *focus = keyTarget ? keyTarget : button;
         switch (source) {
         case Source::Mouse:
             QTest::mouseClick(button, Qt::LeftButton);
             break;
         case Source::Space:
-            button->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(button, Qt::Key_Space);
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Space);
             break;
         case Source::Enter:
-            button->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(button, Qt::Key_Return);
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Return);
             break;
         case Source::Escape: // the button must be a Cancel button
-            button->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(button, Qt::Key_Escape);
+            focus->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(focus, Qt::Key_Escape);
             break;
         case Source::Mnemonic:
             QTest::keyClick(button->window(), Qt::Key_Z, Qt::AltModifier);
@@ -198,17 +179,10 @@ private:
         case Source::BaseClickCall:
             static_cast<QAbstractButton *>(button)->click();
             break;
+        case Source::CloseBox:
+        case Source::CloseCall:
+            QFAIL("closing the window is no click of a button");
         }
-    }
-
-    static void addSourceRows()
-    {
-        QTest::addColumn<Source>("source");
-        QTest::newRow("mouse") << Source::Mouse;
-        QTest::newRow("space") << Source::Space;
-        QTest::newRow("enter") << Source::Enter;
-        QTest::newRow("mnemonic") << Source::Mnemonic;
-        QTest::newRow("Click()") << Source::ClickCall;
     }
 
 private slots:
@@ -315,16 +289,8 @@ private slots:
         // Painted: the check mark's green shows, the olive background is
         // the face colour (the description sets Transparent as well).
         const QImage face = button->grab().toImage();
-        int green = 0;
-        int olive = 0;
-        for (int y = 0; y < face.height(); ++y) {
-            for (int x = 0; x < face.width(); ++x) {
-                green += face.pixel(x, y) == rgb(clGreen);
-                olive += face.pixel(x, y) == rgb(clOlive);
-            }
-        }
-        QCOMPARE_GT(green, 10);
-        QCOMPARE(olive, 0);
+        QCOMPARE_GT(CountColour(face, ColorToRGB(clGreen)), 10);
+        QCOMPARE(CountColour(face, ColorToRGB(clOlive)), 0);
     }
 
     void customKindKeepsWhatTheKindSet()
@@ -376,42 +342,48 @@ private slots:
 
     void glyphChangesDecideTheKind_data()
     {
-        QTest::addColumn<QString>("change");
+        QTest::addColumn<GlyphChange>("change");
         QTest::addColumn<TBitBtnKind>("reads");
-        QTest::newRow("Glyph assigned") << QStringLiteral("assign") << bkCustom;
-        QTest::newRow("resized") << QStringLiteral("resize") << bkCustom;
-        QTest::newRow("Transparent changed") << QStringLiteral("transparent") << bkCustom;
-        QTest::newRow("picture loaded into Glyph") << QStringLiteral("load") << bkYes;
+        QTest::addColumn<bool>("showsBlue"); // the new blue picture, where there is one
+        QTest::newRow("Glyph assigned") << GlyphChange::Assign << bkCustom << true;
+        QTest::newRow("resized") << GlyphChange::Resize << bkCustom << false;
+        QTest::newRow("Transparent changed") << GlyphChange::Transparent << bkCustom << false;
+        QTest::newRow("picture loaded into Glyph") << GlyphChange::Load << bkYes << true;
     }
 
     void glyphChangesDecideTheKind()
     {
-        QFETCH(QString, change);
+        QFETCH(GlyphChange, change);
         QFETCH(TBitBtnKind, reads);
+        QFETCH(bool, showsBlue);
         ShownButton shown;
         TBitBtn2 *button = shown.button;
         button->setKind(bkYes);
         flushPaints();
         shown.paints.count = 0;
-        const QImage blue = solidPicture(Qt::blue);
-        if (change == u"assign") {
+        const QImage blue = Filled(kTwoCells, Qt::blue);
+        switch (change) {
+        case GlyphChange::Assign: {
             const TBitmap picture(blue);
             button->setGlyph(&picture);
-        } else if (change == u"resize") {
+            break;
+        }
+        case GlyphChange::Resize:
             button->resize(90, 30);
-        } else if (change == u"transparent") {
+            break;
+        case GlyphChange::Transparent:
             button->setTransparent(true);
-        } else {
+            break;
+        case GlyphChange::Load:
             button->Glyph()->LoadFromImage(blue);
+            break;
         }
         flushPaints();
-        QVERIFY(shown.paints.count > 0);
+        QCOMPARE_GT(shown.paints.count, 0);
         QCOMPARE(button->Kind(), reads);
-        if (change == u"load") {
-            // The new picture shows at once: the old state images were dropped.
-            const QImage look = button->grab().toImage();
-            QCOMPARE(look.pixel(20, 15), QColor(Qt::blue).rgb());
-        }
+        // A new picture shows at once: the old state images were dropped.
+        const QImage look = button->grab().toImage();
+        QCOMPARE(look.pixel(20, 15) == QColor(Qt::blue).rgb(), showsBlue);
     }
 
     void settersRepaintAsTheirRulesSay_data()
@@ -462,13 +434,21 @@ private slots:
 
     void closeKindEndsModalDialogWithCancel_data()
     {
-        addSourceRows();
-        QTest::newRow("QAbstractButton::click()") << Source::BaseClickCall;
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<int>("clicked"); // clicked() emitted
+        QTest::newRow("mouse") << Source::Mouse << 0;
+        QTest::newRow("space") << Source::Space << 0;
+        QTest::newRow("enter") << Source::Enter << 0;
+        QTest::newRow("mnemonic") << Source::Mnemonic << 0;
+        QTest::newRow("Click()") << Source::ClickCall << 0;
+        // Qt's click() through the base class emits clicked by itself.
+        QTest::newRow("QAbstractButton::click()") << Source::BaseClickCall << 1;
     }
 
     void closeKindEndsModalDialogWithCancel()
     {
         QFETCH(Source, source);
+        QFETCH(int, clicked);
         // Enter goes to the focused button and a mnemonic to the active window.
         if (source == Source::Enter || source == Source::Mnemonic)
             SKIP_WITHOUT_ACTIVATION();
@@ -481,18 +461,14 @@ private slots:
         button->setModalResult(mrYes);
         QSignalSpy clicks(button, &QAbstractButton::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
 
         clickBy(source, button);
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), mrCancel);
         QCOMPARE(dialog.result(), mrCancel);
         QVERIFY(!dialog.isVisible());
-        // Qt's click() through the base class emits clicked by itself.
-        if (source != Source::BaseClickCall)
-            QCOMPARE(clicks.count(), 0);
+        QCOMPARE(clicks.count(), clicked);
     }
 
     void helpKindAsksForNearestHelpTopic_data()
@@ -500,11 +476,12 @@ private slots:
         QTest::addColumn<int>("formTopic");
         QTest::addColumn<int>("panelTopic");
         QTest::addColumn<int>("buttonTopic");
-        QTest::addColumn<int>("asked");
-        QTest::newRow("form") << 100 << 0 << 0 << 100;
-        QTest::newRow("nearer panel") << 100 << 55 << 0 << 55;
-        QTest::newRow("button itself") << 100 << 55 << 7 << 7;
-        QTest::newRow("none: plain click") << 0 << 0 << 0 << 0;
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<int>("clicked"); // clicked() emitted
+        QTest::newRow("form") << 100 << 0 << 0 << QList<int>{100} << 0;
+        QTest::newRow("nearer panel") << 100 << 55 << 0 << QList<int>{55} << 0;
+        QTest::newRow("button itself") << 100 << 55 << 7 << QList<int>{7} << 0;
+        QTest::newRow("none: plain click") << 0 << 0 << 0 << QList<int>() << 1;
     }
 
     void helpKindAsksForNearestHelpTopic()
@@ -512,7 +489,8 @@ private slots:
         QFETCH(int, formTopic);
         QFETCH(int, panelTopic);
         QFETCH(int, buttonTopic);
-        QFETCH(int, asked);
+        QFETCH(QList<int>, asked);
+        QFETCH(int, clicked);
         QWidget owner;
         Help::setContext(&owner, 999); // the dialog's owner window is not part of its chain
         QDialog dialog(&owner);
@@ -530,13 +508,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog, kWindowTimeout));
 
         QTest::mouseClick(button, Qt::LeftButton);
-        if (asked) {
-            QCOMPARE(helpTopics, QList<int>{asked});
-            QCOMPARE(clicks.count(), 0);
-        } else {
-            QCOMPARE(helpTopics, QList<int>());
-            QCOMPARE(clicks.count(), 1);
-        }
+        QCOMPARE(helpTopics, asked);
+        QCOMPARE(clicks.count(), clicked);
         QVERIFY(dialog.isVisible());
     }
 
@@ -613,9 +586,7 @@ private slots:
         auto *edit = new QLineEdit(&dialog);
         edit->move(0, 40);
         QSignalSpy clicks(button, &QAbstractButton::clicked);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
+        QVERIFY(OpenActive(&dialog));
         edit->setFocus();
         if (byEsc)
             QTest::keyClick(edit, Qt::Key_Escape);
@@ -640,8 +611,8 @@ private slots:
         QCOMPARE(look.pixel(97, 15), red);
         QCOMPARE(look.pixel(50, 27), red);
         QCOMPARE(look.pixel(50, 15), red);
-        QVERIFY(look.pixel(98, 15) != red);
-        QVERIFY(look.pixel(50, 28) != red);
+        QCOMPARE_NE(look.pixel(98, 15), red);
+        QCOMPARE_NE(look.pixel(50, 28), red);
         // Not the active button: no focus rectangle.
         QCOMPARE(look.pixel(3, 15), red);
         const auto frames = recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand);
@@ -682,13 +653,13 @@ private slots:
             QVERIFY(recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand).isEmpty());
         } else {
             for (const QPoint p : {QPoint(0, 0), QPoint(0, 15), QPoint(99, 29)})
-                QVERIFY(look.pixel(p) != rgb(clWindowFrame));
+                QCOMPARE_NE(look.pixel(p), rgb(clWindowFrame));
             QCOMPARE(recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand).size(), 1);
         }
         // The focus rectangle 3 pixels inside the edge, the face around it.
         QCOMPARE(look.pixel(2, 15), red);
-        QVERIFY(look.pixel(3, 15) != red);
-        QVERIFY(look.pixel(96, 15) != red);
+        QCOMPARE_NE(look.pixel(3, 15), red);
+        QCOMPARE_NE(look.pixel(96, 15), red);
         const auto focusRects = recordingStyle()->callsOf(QStyle::PE_FrameFocusRect);
         QCOMPARE(focusRects.size(), 1);
         QCOMPARE(focusRects.at(0).rect, QRect(3, 3, 94, 24));
@@ -699,7 +670,7 @@ private slots:
         ShownButton shown;
         TBitBtn2 *button = shown.button;
         button->setColor(clRed);
-        button->Glyph()->LoadFromImage(solidPicture(Qt::blue));
+        button->Glyph()->LoadFromImage(Filled(kTwoCells, Qt::blue));
         const QRgb blue = QColor(Qt::blue).rgb();
         QImage look = button->grab().toImage();
         QCOMPARE(look.pixel(2, 2), blue);
@@ -707,7 +678,7 @@ private slots:
         button->setDown(true);
         look = button->grab().toImage();
         // Not active and not focused: no dark outline, only the shadow outline.
-        QVERIFY(look.pixel(0, 15) != rgb(clWindowFrame));
+        QCOMPARE_NE(look.pixel(0, 15), rgb(clWindowFrame));
         QCOMPARE(look.pixel(1, 15), rgb(clBtnShadow));
         QCOMPARE(look.pixel(2, 15), rgb(clRed));
         QCOMPARE(look.pixel(3, 3), blue);
@@ -719,19 +690,12 @@ private slots:
         ShownButton shown;
         TBitBtn2 *button = shown.button;
         button->setText(QStringLiteral("OK"));
-        button->Glyph()->LoadFromImage(solidPicture(Qt::blue));
+        button->Glyph()->LoadFromImage(Filled(kTwoCells, Qt::blue));
         button->setEnabled(false);
         recordingStyle()->calls.clear();
         const QImage look = button->grab().toImage();
-        bool blueSeen = false;
-        bool greySeen = false;
-        for (int y = 0; y < look.height(); ++y)
-            for (int x = 0; x < look.width(); ++x) {
-                blueSeen = blueSeen || look.pixel(x, y) == QColor(Qt::blue).rgb();
-                greySeen = greySeen || look.pixel(x, y) == rgb(clGray);
-            }
-        QVERIFY(!blueSeen);
-        QVERIFY(greySeen);
+        QCOMPARE(CountColour(look, QColor(Qt::blue)), 0);
+        QCOMPARE_GT(CountColour(look, ColorToRGB(clGray)), 0);
         const auto frames = recordingStyle()->callsOf(QStyle::PE_PanelButtonCommand);
         QCOMPARE(frames.size(), 1);
         QVERIFY(!(frames.at(0).state & QStyle::State_Enabled));
@@ -746,13 +710,13 @@ private slots:
         QVERIFY(!f.first->ActiveLook());
         QVERIFY(!f.cancelButton->ActiveLook());
         QImage look = f.defaultButton->grab().toImage();
-        QVERIFY(look.pixel(3, 15) != look.pixel(2, 15));
+        QCOMPARE_NE(look.pixel(3, 15), look.pixel(2, 15));
 
         // The active look repaints at once, without waiting for the event loop.
         PaintCounter paints(f.defaultButton);
         f.first->setFocus(Qt::TabFocusReason);
         QVERIFY(f.first->hasFocus());
-        QVERIFY(paints.count > 0);
+        QCOMPARE_GT(paints.count, 0);
         QVERIFY(!f.defaultButton->ActiveLook());
         QVERIFY(f.first->ActiveLook());
         look = f.defaultButton->grab().toImage();
@@ -773,18 +737,20 @@ private slots:
 
     void aboutBoxOkButtonEndsDialogWithOk_data()
     {
-        QTest::addColumn<QString>("action");
-        QTest::newRow("mouse click") << QStringLiteral("click");
-        QTest::newRow("Enter on the button") << QStringLiteral("enter");
-        QTest::newRow("Esc on the button") << QStringLiteral("esc");
-        QTest::newRow("Enter in the edit") << QStringLiteral("edit enter");
-        QTest::newRow("Esc in the edit") << QStringLiteral("edit esc");
-        QTest::newRow("QAbstractButton::click()") << QStringLiteral("base click");
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<bool>("focusOnEdit"); // else on the button
+        QTest::newRow("mouse click") << Source::Mouse << false;
+        QTest::newRow("Enter on the button") << Source::Enter << false;
+        QTest::newRow("Esc on the button") << Source::Escape << false;
+        QTest::newRow("Enter in the edit") << Source::Enter << true;
+        QTest::newRow("Esc in the edit") << Source::Escape << true;
+        QTest::newRow("QAbstractButton::click()") << Source::BaseClickCall << false;
     }
 
     void aboutBoxOkButtonEndsDialogWithOk()
     {
-        QFETCH(QString, action);
+        QFETCH(Source, source);
+        QFETCH(bool, focusOnEdit);
         SKIP_WITHOUT_ACTIVATION();
         QDialog dialog;
         dialog.resize(200, 100);
@@ -802,22 +768,13 @@ private slots:
         QVERIFY(ok->Glyph()->Empty());
         QSignalSpy clicks(ok, &QAbstractButton::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(WaitActive(&dialog));
-        QWidget *focus = action.startsWith(u"edit") ? static_cast<QWidget *>(edit) : ok;
+        QVERIFY(OpenActive(&dialog));
+        QWidget *focus = focusOnEdit ? static_cast<QWidget *>(edit) : ok;
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
         QVERIFY(ok->ActiveLook());
 
-        if (action == u"click")
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else if (action.endsWith(u"enter"))
-            QTest::keyClick(focus, Qt::Key_Return);
-        else if (action.endsWith(u"esc"))
-            QTest::keyClick(focus, Qt::Key_Escape);
-        else
-            static_cast<QAbstractButton *>(ok)->click();
+        clickBy(source, ok, focus);
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), mrOk);
@@ -860,9 +817,7 @@ private slots:
                 dialog.setResult(mrNone);
         });
         QSignalSpy finished(&dialog, &QDialog::finished);
-        dialog.open();
-        dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog, kWindowTimeout));
+        QVERIFY(OpenActive(&dialog));
 
         clickBy(source, ok);
         QVERIFY(seenVisible);
@@ -890,16 +845,14 @@ private slots:
         ok->setDefault(true);
         ok->setCancel(true);
         ok->setModalResult(mrOk);
-        QTimer::singleShot(0, &dialog, [&] {
-            dialog.activateWindow();
-            if (!WaitActive(&dialog))
-                return;
-            ok->setFocus();
-            QTest::keyClick(ok, Qt::Key_Return);
-        });
+        int result = mrNone;
         // Should the key not end it, the dialog ends with a result no button has.
-        QTimer::singleShot(5000, &dialog, [&] { dialog.done(-1); });
-        QCOMPARE(dialog.exec(), mrOk);
+        QVERIFY(WhileModal([&] { result = dialog.exec(); },
+                           [&](QDialog *) {
+                               ok->setFocus();
+                               QTest::keyClick(ok, Qt::Key_Return);
+                           }));
+        QCOMPARE(result, mrOk);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "controls/ButtonGlyph.h"
 
+#include "ImageTestSupport.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -9,7 +11,6 @@ namespace {
 
 const QColor olive(128, 128, 0);
 const QColor canvasColour(0x33, 0x66, 0x99);
-const QString invalidSize = QStringLiteral("Ungültige Bildgröße");
 
 // A glyph picture of solid 4 x 4 cells side by side, each with an olive
 // bottom-left pixel, so the picture's transparent colour is olive.
@@ -23,35 +24,6 @@ QImage cells(const QList<QColor> &colours)
         image.setPixelColor(4 * i, 3, olive);
     }
     return image;
-}
-
-QImage canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(canvasColour);
-    return image;
-}
-
-// The bounding box of the pixels of one colour.
-QRect boxOf(const QImage &image, QColor colour)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// The bounding box of everything that is not the canvas colour.
-QRect paintedBox(const QImage &image)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) != canvasColour)
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 QFont captionFont(int pixelSize)
@@ -72,7 +44,7 @@ Painted paintContent(TButtonGlyph &glyph, QSize client, const QString &caption, 
                      int margin = 0, int style3D = 2, bool transparent = false, const QFont &font = captionFont(11),
                      QColor textColour = Qt::red)
 {
-    Painted result{canvas(client.width(), client.height()), QRect(), QFont()};
+    Painted result{Filled(client, canvasColour), QRect(), QFont()};
     QPainter painter(&result.image);
     painter.setFont(font);
     painter.setPen(textColour);
@@ -84,7 +56,7 @@ Painted paintContent(TButtonGlyph &glyph, QSize client, const QString &caption, 
 
 QImage paintGlyph(TButtonGlyph &glyph, TGlyphState state, bool transparent = false)
 {
-    QImage image = canvas(10, 10);
+    QImage image = Filled(10, 10, canvasColour);
     QPainter painter(&image);
     glyph.PaintGlyphImage(painter, 1, 1, 8, 8, state, transparent);
     return image;
@@ -93,17 +65,6 @@ QImage paintGlyph(TButtonGlyph &glyph, TGlyphState state, bool transparent = fal
 QColor mean(QColor a, QColor b)
 {
     return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
-}
-
-template<typename Body>
-QString invalidOperationOf(Body &&body)
-{
-    try {
-        body();
-    } catch (const EInvalidOperation &fault) {
-        return QString::fromUtf8(fault.what());
-    }
-    return QString();
 }
 
 } // namespace
@@ -211,8 +172,8 @@ void tst_ButtonGlyph::paintContentPlacesGlyphAndCaption()
     const Painted painted = paintContent(painter, QSize(100, 30), caption, TGlyphState(state), 0, margin, style3D,
                                          false, captionFont(11), Qt::green);
     // The margin pushes the glyph out over the right edge: the canvas clips it.
-    QCOMPARE(boxOf(painted.image, Qt::green) | boxOf(painted.image, olive), glyph);
-    QCOMPARE(paintedBox(painted.image), glyph);
+    QCOMPARE(BoxOf(painted.image, Qt::green) | BoxOf(painted.image, olive), glyph);
+    QCOMPARE(BoxOfAllBut(painted.image, canvasColour), glyph);
     QCOMPARE(painted.textBounds, text);
 }
 
@@ -222,20 +183,20 @@ void tst_ButtonGlyph::imageAskedAtAnotherSizeIsBuiltAgainAtThatSize()
     glyph.GlyphBitmap()->LoadFromImage(cells({Qt::red, Qt::white, Qt::blue}));
     glyph.ChangeNumGlyphs(3);
     // As a button does when its window is made: its size less 3.
-    QVERIFY(glyph.BuildStateImage(gsUp, 97, 27, false) >= 0);
+    QCOMPARE_GE(glyph.BuildStateImage(gsUp, 97, 27, false), 0);
     QCOMPARE(glyph.GlyphList()->Width(), 97);
 
     // The pressed image is new and painted at 96 x 26: everything is made at that size now.
     const Painted down = paintContent(glyph, QSize(100, 30), QString(), gsDown);
     QCOMPARE(down.image.pixelColor(50, 15), QColor(Qt::blue));
-    QCOMPARE(paintedBox(down.image), QRect(3, 3, 96, 26));
+    QCOMPARE(BoxOfAllBut(down.image, canvasColour), QRect(3, 3, 96, 26));
     QCOMPARE(glyph.GlyphList()->Width(), 96);
     QCOMPARE(glyph.GlyphList()->Height(), 26);
     QCOMPARE(glyph.StateIndexes()[gsUp], -1);
     QCOMPARE(SharedGlyphCache()->Lists().size(), size_t(1));
 
     const Painted up = paintContent(glyph, QSize(100, 30), QString(), gsUp);
-    QCOMPARE(paintedBox(up.image), QRect(2, 2, 96, 26));
+    QCOMPARE(BoxOfAllBut(up.image, canvasColour), QRect(2, 2, 96, 26));
     QCOMPARE(glyph.GlyphList()->UsedCount(), 2);
 }
 
@@ -249,12 +210,12 @@ void tst_ButtonGlyph::storedImageIsReturnedWhateverSizeIsAsked()
     QCOMPARE(glyph.GlyphList()->Count(), 1);
 
     // Painted smaller: the top-left part of the stored image.
-    QImage image = canvas(30, 30);
+    QImage image = Filled(30, 30, canvasColour);
     {
         QPainter painter(&image);
         glyph.PaintGlyphImage(painter, 0, 0, 6, 4, gsUp, false);
     }
-    QCOMPARE(paintedBox(image), QRect(0, 0, 6, 4));
+    QCOMPARE(BoxOfAllBut(image, canvasColour), QRect(0, 0, 6, 4));
     QCOMPARE(image.pixelColor(0, 0), QColor(Qt::red));
 }
 
@@ -263,11 +224,16 @@ void tst_ButtonGlyph::captionShrinksUntilItFits_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("clientWidth");
     QTest::addColumn<bool>("pointFont");
+    QTest::addColumn<int>("minHeight"); // the height of the caption's ink
+    QTest::addColumn<int>("maxHeight");
 
-    QTest::newRow("fits") << "OK" << 100 << false;
-    QTest::newRow("too wide") << "Abbrechen" << 40 << false;
-    QTest::newRow("too wide, font in points") << "Abbrechen" << 40 << true;
-    QTest::newRow("down to one point") << "Donaudampfschifffahrtsgesellschaft" << 8 << false;
+    // At its own size the 20-pixel font's capitals are 12 pixels high or more;
+    // shrunk to fit they are lower. A font of one point is under two pixels
+    // high, so that little or nothing of it shows.
+    QTest::newRow("fits") << "OK" << 100 << false << 12 << 36;
+    QTest::newRow("too wide") << "Abbrechen" << 40 << false << 1 << 11;
+    QTest::newRow("too wide, font in points") << "Abbrechen" << 40 << true << 1 << 11;
+    QTest::newRow("down to one point") << "Donaudampfschifffahrtsgesellschaft" << 8 << false << 0 << 2;
 }
 
 void tst_ButtonGlyph::captionShrinksUntilItFits()
@@ -275,12 +241,13 @@ void tst_ButtonGlyph::captionShrinksUntilItFits()
     QFETCH(QString, caption);
     QFETCH(int, clientWidth);
     QFETCH(bool, pointFont);
+    QFETCH(int, minHeight);
+    QFETCH(int, maxHeight);
 
     QFont font = captionFont(20);
     if (pointFont)
         font.setPointSize(15);
     const QRect available(2, 2, clientWidth - 4, 36);
-    const int naturalWidth = QFontMetrics(font).horizontalAdvance(caption);
 
     TButtonGlyph glyph;
     const Painted painted =
@@ -289,17 +256,10 @@ void tst_ButtonGlyph::captionShrinksUntilItFits()
     QCOMPARE(painted.fontAfter.pixelSize(), font.pixelSize());
     QCOMPARE(painted.fontAfter.pointSize(), font.pointSize());
 
-    const QRect text = boxOf(painted.image, Qt::black);
-    if (naturalWidth <= available.width()) {
-        // Drawn at its own size.
-        QVERIFY(text.height() >= 12);
-        return;
-    }
-    QVERIFY(!text.isEmpty() || clientWidth < 10);
-    if (clientWidth >= 10) {
-        QVERIFY2(text.width() <= available.width(), qPrintable(QString::number(text.width())));
-        QVERIFY(text.height() < 12); // smaller than the 20-pixel font's capitals
-    }
+    const QRect text = BoxOf(painted.image, Qt::black);
+    QCOMPARE_LE(text.width(), available.width());
+    QCOMPARE_GE(text.height(), minHeight);
+    QCOMPARE_LE(text.height(), maxHeight);
 }
 
 void tst_ButtonGlyph::captionPasses_data()
@@ -345,7 +305,7 @@ void tst_ButtonGlyph::captionPasses()
                      qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(painted.pixelColor(p).name())));
         }
     }
-    QVERIFY(textPixels > 30);
+    QCOMPARE_GT(textPixels, 30);
 }
 
 void tst_ButtonGlyph::cellChoice_data()
@@ -395,7 +355,7 @@ void tst_ButtonGlyph::twoCellsPressedDrawsTheUpImage()
     glyph.ChangeNumGlyphs(2);
     paintContent(glyph, QSize(30, 20), QString(), gsUp);
     const Painted down = paintContent(glyph, QSize(30, 20), QString(), gsDown);
-    QCOMPARE(paintedBox(down.image), QRect(3, 3, 26, 16));
+    QCOMPARE(BoxOfAllBut(down.image, canvasColour), QRect(3, 3, 26, 16));
     QCOMPARE(glyph.StateIndexes()[gsUp], 0);
     QCOMPARE(glyph.StateIndexes()[gsDown], -1);
     QCOMPARE(glyph.GlyphList()->Count(), 1);
@@ -420,7 +380,7 @@ void tst_ButtonGlyph::disabledShowsNoGlyph()
     glyph.SetChecked(true);
 
     const Painted painted = paintContent(glyph, QSize(40, 20), QString(), gsDisabled);
-    QCOMPARE(paintedBox(painted.image), QRect());
+    QCOMPARE(BoxOfAllBut(painted.image, canvasColour), QRect());
     QCOMPARE(glyph.BuildStateImage(gsDisabled, 36, 16, false), -1);
     QCOMPARE(glyph.StateIndexes(), (std::array<int, 4>{-1, -1, -1, -1}));
     QCOMPARE(glyph.GlyphList(), nullptr);
@@ -452,7 +412,7 @@ void tst_ButtonGlyph::transparentAndChecked()
     QFETCH(QColor, atRed);
     QFETCH(QColor, atOlive);
 
-    QVERIFY(ColorToRGB(clBtnFace) != canvasColour);
+    QCOMPARE_NE(ColorToRGB(clBtnFace), canvasColour);
     TButtonGlyph glyph;
     glyph.GlyphBitmap()->LoadFromImage(cells({Qt::red}));
     glyph.SetChecked(checked);
@@ -471,7 +431,7 @@ void tst_ButtonGlyph::kindGlyphPaintsItsFirstCell()
     QCOMPARE(glyph.TransparentColor(), clOlive);
 
     // One cell at its own size: the red cross on the button face.
-    QImage image = canvas(18, 18);
+    QImage image = Filled(18, 18, canvasColour);
     {
         QPainter painter(&image);
         glyph.PaintGlyphImage(painter, 0, 0, 18, 18, gsUp, true);
@@ -551,7 +511,7 @@ void tst_ButtonGlyph::glyphChangeDropsImagesAndNotifies()
     TBitmap other;
     glyph.GlyphBitmapChanged(&other);
     QCOMPARE(senders.size(), size_t(2));
-    QVERIFY(glyph.GlyphList() != nullptr);
+    QCOMPARE_NE(glyph.GlyphList(), nullptr);
 }
 
 void tst_ButtonGlyph::assignGlyph()
@@ -565,7 +525,7 @@ void tst_ButtonGlyph::assignGlyph()
     QCOMPARE(changes, 1);
     source.LoadFromImage(cells({Qt::blue}));
     QCOMPARE(paintGlyph(glyph, gsUp).pixelColor(4, 4), QColor(Qt::red)); // a copy
-    QVERIFY(glyph.GlyphList() != nullptr);
+    QCOMPARE_NE(glyph.GlyphList(), nullptr);
 
     // Its own bitmap: same picture, images dropped.
     glyph.AssignGlyph(glyph.GlyphBitmap());
@@ -577,7 +537,7 @@ void tst_ButtonGlyph::assignGlyph()
     QCOMPARE(changes, 3);
     QVERIFY(glyph.GlyphBitmap()->Empty());
     const Painted painted = paintContent(glyph, QSize(30, 20), QString(), gsUp);
-    QCOMPARE(paintedBox(painted.image), QRect());
+    QCOMPARE(BoxOfAllBut(painted.image, canvasColour), QRect());
     QCOMPARE(glyph.BuildStateImage(gsUp, 26, 16, false), -1);
     QCOMPARE(glyph.GlyphList(), nullptr);
 }
@@ -587,18 +547,18 @@ void tst_ButtonGlyph::tooSmallImageFailsAndHoldsNoList()
     TButtonGlyph glyph;
     glyph.GlyphBitmap()->LoadFromImage(cells({Qt::red, Qt::white, Qt::blue}));
     glyph.ChangeNumGlyphs(3);
-    QCOMPARE(invalidOperationOf([&] { glyph.BuildStateImage(gsUp, 0, 10, false); }), invalidSize);
+    QCOMPARE(MessageOf<EInvalidOperation>([&] { glyph.BuildStateImage(gsUp, 0, 10, false); }), kInvalidImageSize);
     QCOMPARE(glyph.GlyphList(), nullptr);
 
     paintGlyph(glyph, gsUp);
-    QVERIFY(glyph.GlyphList() != nullptr);
-    QCOMPARE(invalidOperationOf([&] {
-                 QImage image = canvas(4, 4);
+    QCOMPARE_NE(glyph.GlyphList(), nullptr);
+    QCOMPARE(MessageOf<EInvalidOperation>([&] {
+                 QImage image = Filled(4, 4, canvasColour);
                  QPainter painter(&image);
                  QRect textBounds;
                  glyph.PaintContent(painter, QRect(0, 0, 3, 3), QString(), 0, gsDown, 1, false, 2, textBounds);
              }),
-             invalidSize);
+             kInvalidImageSize);
     QCOMPARE(glyph.GlyphList(), nullptr);
     QCOMPARE(glyph.StateIndexes(), (std::array<int, 4>{-1, -1, -1, -1}));
     QVERIFY(SharedGlyphCache()->IsEmpty());
@@ -609,7 +569,7 @@ void tst_ButtonGlyph::sharedCacheLivesWhileAPainterOrListDoes()
     {
         auto first = std::make_unique<TButtonGlyph>();
         TGlyphCache *cache = SharedGlyphCache();
-        QVERIFY(cache != nullptr);
+        QCOMPARE_NE(cache, nullptr);
         auto second = std::make_unique<TButtonGlyph>();
         QCOMPARE(SharedGlyphCache(), cache);
 
@@ -622,7 +582,7 @@ void tst_ButtonGlyph::sharedCacheLivesWhileAPainterOrListDoes()
 
     // Made again by the next painter.
     TButtonGlyph later;
-    QVERIFY(SharedGlyphCache() != nullptr);
+    QCOMPARE_NE(SharedGlyphCache(), nullptr);
     QVERIFY(SharedGlyphCache()->IsEmpty());
 }
 

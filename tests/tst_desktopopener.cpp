@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QUrl kAddress(QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe"));
+const QUrl kAddress(kSiteAddress);
 
 } // namespace
 

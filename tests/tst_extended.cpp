@@ -108,7 +108,8 @@ private slots:
 
     void arithmetic_data()
     {
-        QTest::addColumn<char>("op");
+        using enum Operation;
+        QTest::addColumn<Operation>("op");
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("result");
@@ -120,50 +121,50 @@ private slots:
         const QString largest = "7ffe:ffffffffffffffff";
 
         // The unit reads a pseudo-denormal as significand × 2^-16445 and writes the result normalised.
-        QTest::newRow("pseudo-denormal plus zero") << '+' << "0000:8000000000000001" << zero << "0001:8000000000000001" << "";
-        QTest::newRow("pseudo-denormal times one") << '*' << "8000:8000000000000000" << one << "8001:8000000000000000" << "";
-        QTest::newRow("pseudo-denormal by zero") << '/' << "0000:8000000000000000" << zero << infinity << kZeroDivide;
+        QTest::newRow("pseudo-denormal plus zero") << Add << "0000:8000000000000001" << zero << "0001:8000000000000001" << "";
+        QTest::newRow("pseudo-denormal times one") << Multiply << "8000:8000000000000000" << one << "8001:8000000000000000" << "";
+        QTest::newRow("pseudo-denormal by zero") << Divide << "0000:8000000000000000" << zero << infinity << kZeroDivide;
         // Refused patterns give the default NaN with an invalid operation, even beside a NaN.
-        QTest::newRow("unnormal plus one") << '+' << "3fff:4000000000000000" << one << kDefaultNaN << kInvalid;
-        QTest::newRow("pseudo-infinity times one") << '*' << "7fff:0000000000000000" << one << kDefaultNaN << kInvalid;
-        QTest::newRow("quiet NaN minus pseudo-NaN") << '-' << "7fff:c000000000000005" << "7fff:4000000000000001" << kDefaultNaN << kInvalid;
-        QTest::newRow("unnormal by zero") << '/' << "3fff:4000000000000000" << zero << kDefaultNaN << kInvalid;
+        QTest::newRow("unnormal plus one") << Add << "3fff:4000000000000000" << one << kDefaultNaN << kInvalid;
+        QTest::newRow("pseudo-infinity times one") << Multiply << "7fff:0000000000000000" << one << kDefaultNaN << kInvalid;
+        QTest::newRow("quiet NaN minus pseudo-NaN") << Subtract << "7fff:c000000000000005" << "7fff:4000000000000001" << kDefaultNaN << kInvalid;
+        QTest::newRow("unnormal by zero") << Divide << "3fff:4000000000000000" << zero << kDefaultNaN << kInvalid;
         // NaN operands: quieted; the quiet one, then the larger significand, then the positive one.
-        QTest::newRow("quiet NaN passes") << '+' << "7fff:c000000000000005" << one << "7fff:c000000000000005" << "";
-        QTest::newRow("signalling NaN quieted") << '-' << one << "ffff:8000000000000005" << "ffff:c000000000000005" << kInvalid;
-        QTest::newRow("quiet beats signalling") << '+' << "7fff:8000000000000009" << "7fff:c000000000000005" << "7fff:c000000000000005" << kInvalid;
-        QTest::newRow("larger significand") << '*' << "7fff:c000000000000005" << "ffff:c000000000000009" << "ffff:c000000000000009" << "";
-        QTest::newRow("larger of two signalling") << '/' << "ffff:8000000000000009" << "7fff:8000000000000005" << "ffff:c000000000000009" << kInvalid;
-        QTest::newRow("equal significands, positive wins") << '/' << "ffff:c000000000000005" << "7fff:c000000000000005" << "7fff:c000000000000005" << "";
-        QTest::newRow("NaN before invalid") << '*' << zero << "ffff:c000000000000005" << "ffff:c000000000000005" << "";
+        QTest::newRow("quiet NaN passes") << Add << "7fff:c000000000000005" << one << "7fff:c000000000000005" << "";
+        QTest::newRow("signalling NaN quieted") << Subtract << one << "ffff:8000000000000005" << "ffff:c000000000000005" << kInvalid;
+        QTest::newRow("quiet beats signalling") << Add << "7fff:8000000000000009" << "7fff:c000000000000005" << "7fff:c000000000000005" << kInvalid;
+        QTest::newRow("larger significand") << Multiply << "7fff:c000000000000005" << "ffff:c000000000000009" << "ffff:c000000000000009" << "";
+        QTest::newRow("larger of two signalling") << Divide << "ffff:8000000000000009" << "7fff:8000000000000005" << "ffff:c000000000000009" << kInvalid;
+        QTest::newRow("equal significands, positive wins") << Divide << "ffff:c000000000000005" << "7fff:c000000000000005" << "7fff:c000000000000005" << "";
+        QTest::newRow("NaN before invalid") << Multiply << zero << "ffff:c000000000000005" << "ffff:c000000000000005" << "";
         // Invalid operations and division by zero.
-        QTest::newRow("infinity minus infinity") << '-' << infinity << infinity << kDefaultNaN << kInvalid;
-        QTest::newRow("zero times infinity") << '*' << zero << "ffff:8000000000000000" << kDefaultNaN << kInvalid;
-        QTest::newRow("zero by zero") << '/' << "8000:0000000000000000" << zero << kDefaultNaN << kInvalid;
-        QTest::newRow("one by minus zero") << '/' << one << "8000:0000000000000000" << "ffff:8000000000000000" << kZeroDivide;
-        QTest::newRow("infinity by zero") << '/' << infinity << zero << infinity << "";
+        QTest::newRow("infinity minus infinity") << Subtract << infinity << infinity << kDefaultNaN << kInvalid;
+        QTest::newRow("zero times infinity") << Multiply << zero << "ffff:8000000000000000" << kDefaultNaN << kInvalid;
+        QTest::newRow("zero by zero") << Divide << "8000:0000000000000000" << zero << kDefaultNaN << kInvalid;
+        QTest::newRow("one by minus zero") << Divide << one << "8000:0000000000000000" << "ffff:8000000000000000" << kZeroDivide;
+        QTest::newRow("infinity by zero") << Divide << infinity << zero << infinity << "";
         // Signed zeros.
-        QTest::newRow("one minus one is +0") << '-' << one << one << zero << "";
-        QTest::newRow("-0 plus -0 is -0") << '+' << "8000:0000000000000000" << "8000:0000000000000000" << "8000:0000000000000000" << "";
+        QTest::newRow("one minus one is +0") << Subtract << one << one << zero << "";
+        QTest::newRow("-0 plus -0 is -0") << Add << "8000:0000000000000000" << "8000:0000000000000000" << "8000:0000000000000000" << "";
         // The edge of overflow: rounding decides.
-        QTest::newRow("largest times two") << '*' << largest << "4000:8000000000000000" << infinity << kOverflow;
-        QTest::newRow("largest plus half its last place") << '+' << largest << "7fbe:8000000000000000" << infinity << kOverflow;
-        QTest::newRow("largest plus a quarter of it") << '+' << largest << "7fbd:8000000000000000" << largest << "";
-        QTest::newRow("negative beyond the largest") << '-' << "fffe:ffffffffffffffff" << "7fbe:8000000000000000" << "ffff:8000000000000000" << kOverflow;
+        QTest::newRow("largest times two") << Multiply << largest << "4000:8000000000000000" << infinity << kOverflow;
+        QTest::newRow("largest plus half its last place") << Add << largest << "7fbe:8000000000000000" << infinity << kOverflow;
+        QTest::newRow("largest plus a quarter of it") << Add << largest << "7fbd:8000000000000000" << largest << "";
+        QTest::newRow("negative beyond the largest") << Subtract << "fffe:ffffffffffffffff" << "7fbe:8000000000000000" << "ffff:8000000000000000" << kOverflow;
         // Rounding into the denormals: once, from the exact result, ties to even.
-        QTest::newRow("smallest denormal halved") << '*' << "0000:0000000000000001" << half << zero << "";
-        QTest::newRow("three halved") << '*' << "0000:0000000000000003" << half << "0000:0000000000000002" << "";
-        QTest::newRow("five halved") << '*' << "0000:0000000000000005" << half << "0000:0000000000000002" << "";
-        QTest::newRow("three quarters of the smallest") << '*' << "0000:0000000000000001" << "3ffe:c000000000000000" << "0000:0000000000000001" << "";
-        QTest::newRow("denormals add up to a normal") << '+' << "0000:4000000000000000" << "0000:4000000000000000" << "0001:8000000000000000" << "";
+        QTest::newRow("smallest denormal halved") << Multiply << "0000:0000000000000001" << half << zero << "";
+        QTest::newRow("three halved") << Multiply << "0000:0000000000000003" << half << "0000:0000000000000002" << "";
+        QTest::newRow("five halved") << Multiply << "0000:0000000000000005" << half << "0000:0000000000000002" << "";
+        QTest::newRow("three quarters of the smallest") << Multiply << "0000:0000000000000001" << "3ffe:c000000000000000" << "0000:0000000000000001" << "";
+        QTest::newRow("denormals add up to a normal") << Add << "0000:4000000000000000" << "0000:4000000000000000" << "0001:8000000000000000" << "";
         // Exactly 2^62 + 2.5 + 2^-62 units: a first rounding to 64 bits would make it a tie and give ...02.
-        QTest::newRow("just above a denormal tie") << '*' << "0001:8000000000000001" << "3ffe:8000000000000004" << "0000:4000000000000003" << "";
-        QTest::newRow("denormal quotient") << '/' << "0001:8000000000000000" << "4000:c000000000000000" << "0000:2aaaaaaaaaaaaaab" << "";
+        QTest::newRow("just above a denormal tie") << Multiply << "0001:8000000000000001" << "3ffe:8000000000000004" << "0000:4000000000000003" << "";
+        QTest::newRow("denormal quotient") << Divide << "0001:8000000000000000" << "4000:c000000000000000" << "0000:2aaaaaaaaaaaaaab" << "";
     }
 
     void arithmetic()
     {
-        QFETCH(char, op);
+        QFETCH(Operation, op);
         QFETCH(QString, a);
         QFETCH(QString, b);
         QFETCH(QString, result);
@@ -172,16 +173,13 @@ private slots:
             const X x = number<X>(a);
             const X y = number<X>(b);
             // As the unit computes with all faults masked ...
-            const X unchecked = op == '+' ? x + y : op == '-' ? x - y : op == '*' ? x * y : x / y;
+            const X unchecked = Unchecked<X>(op, x, y);
             QVERIFY2(patternOf(unchecked) == result, qPrintable(QString("%1 gave %2").arg(backend, patternOf(unchecked))));
             // ... and with invalid operation, division by zero and overflow unmasked.
             QString raised;
             X checked;
             try {
-                checked = op == '+'   ? Arith::add<X>(x, y)
-                          : op == '-' ? Arith::sub<X>(x, y)
-                          : op == '*' ? Arith::mul<X>(x, y)
-                                      : Arith::div<X>(x, y);
+                checked = Checked<X>(op, x, y);
             } catch (const EMathError &e) {
                 raised = QString::fromUtf8(e.what());
             }

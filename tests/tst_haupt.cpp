@@ -1,9 +1,8 @@
 #include "app/haupt.h"
 #include "controls/NumEd.h"
-#include "platform/ErrorBox.h"
-#include "platform/Locale.h"
-#include "platform/MessageDialog.h"
 
+#include "ImageTestSupport.h"
+#include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -79,30 +78,18 @@ private:
     void showActive();
     void type(TNumEditQ *field, const QString &text);
     void paste(TNumEditQ *field, const QString &text);
-    QPoint inWindow(QWidget *widget, QPoint pos) const;
+    TForm1 *form() const { return m_main->form.get(); }
 
-    std::unique_ptr<TForm1> m_form;
-    QStringList m_errors;
-    QStringList m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_main;
 };
 
 namespace {
 
 const QStringList kStartResults{"20,55", "128,45", "151,57", "2,57", "1,72"};
-const QString kAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
 
 QColor pixelAt(QWidget *widget, QPoint pos)
 {
     return widget->grab().toImage().pixelColor(pos);
-}
-
-bool containsColour(const QImage &image, const QColor &colour)
-{
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).rgb() == colour.rgb())
-                return true;
-    return false;
 }
 
 } // namespace
@@ -112,28 +99,22 @@ void tst_Haupt::initTestCase()
 #if STEUERLUPE_X87
     InitArithmeticUnit();
 #endif
-    SetDecimalSeparator(u',');
-    ErrorBox::setHandler([this](const QString &, const QString &text) { m_errors.append(text); });
-    MessageDialog::setHandler(
-        [this](const QString &caption, const QString &text) { m_dialogs.append(caption + u'|' + text); });
 }
 
 void tst_Haupt::init()
 {
-    m_errors.clear();
-    m_dialogs.clear();
-    m_form = std::make_unique<TForm1>();
+    m_main = std::make_unique<MainWindowFixture>();
 }
 
 void tst_Haupt::cleanup()
 {
-    m_form.reset();
+    m_main.reset();
 }
 
 template<typename T>
 T *tst_Haupt::child(const char *name) const
 {
-    return Child<T>(m_form.get(), name);
+    return Child<T>(form(), name);
 }
 
 TNumEditQ *tst_Haupt::edit(const char *name) const
@@ -143,22 +124,17 @@ TNumEditQ *tst_Haupt::edit(const char *name) const
 
 QStringList tst_Haupt::results() const
 {
-    return ResultTexts(m_form.get());
+    return ResultTexts(form());
 }
 
 void tst_Haupt::markResults()
 {
-    MarkResults(m_form.get());
+    MarkResults(form());
 }
 
 void tst_Haupt::showActive()
 {
-    QVERIFY(ShowActive(m_form.get()));
-}
-
-QPoint tst_Haupt::inWindow(QWidget *widget, QPoint pos) const
-{
-    return widget->mapTo(m_form.get(), pos);
+    QVERIFY(ShowActive(form()));
 }
 
 // Types into a field as a user would: click into it, select everything, type.
@@ -256,24 +232,24 @@ void tst_Haupt::layout()
         auto *label = qobject_cast<QLabel *>(control);
         QVERIFY(label);
         QVERIFY(!label->text().isEmpty());
-        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
-        QVERIFY(label->height() >= label->fontMetrics().height());
+        QCOMPARE_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        QCOMPARE_GE(label->height(), label->fontMetrics().height());
     }
 }
 
 void tst_Haupt::windowFrame()
 {
     showActive();
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
-    QCOMPARE(m_form->centralWidget()->geometry(), QRect(0, m_form->menuBar()->height(), 546, 503));
-    QCOMPARE(m_form->size(), QSize(546, 503 + m_form->menuBar()->height()));
-    QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(m_form->windowFlags() & Qt::WindowSystemMenuHint);
-    QCOMPARE(pixelAt(m_form->centralWidget(), QPoint(5, 205)), QColor(236, 233, 216));
+    QCOMPARE(form()->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
+    QCOMPARE(form()->centralWidget()->geometry(), QRect(0, form()->menuBar()->height(), 546, 503));
+    QCOMPARE(form()->size(), QSize(546, 503 + form()->menuBar()->height()));
+    QCOMPARE(form()->minimumSize(), form()->maximumSize());
+    QVERIFY(!(form()->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form()->windowFlags() & Qt::WindowSystemMenuHint);
+    QCOMPARE(pixelAt(form()->centralWidget(), QPoint(5, 205)), QColor(236, 233, 216));
 
-    const QList<QAction *> entries = m_form->menuBar()->actions();
+    const QList<QAction *> entries = form()->menuBar()->actions();
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries[0]->objectName(), QStringLiteral("Beenden1"));
     QCOMPARE(entries[0]->text(), QStringLiteral("&Beenden"));
@@ -283,7 +259,7 @@ void tst_Haupt::windowFrame()
 
     SKIP_WITHOUT_PLACEMENT();
     // Centred with its frame, also once a window manager has added it.
-    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_form.get()), QString(), kWindowTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(form()), QString(), kWindowTimeout);
 }
 
 // Qt's own Wayland decoration draws a maximise button whatever the window's
@@ -291,12 +267,12 @@ void tst_Haupt::windowFrame()
 void tst_Haupt::maximiseRequestIsTakenBack()
 {
     showActive();
-    const QSize size = m_form->size();
-    const MaximiseAnswer answer = RequestMaximise(m_form.get());
+    const QSize size = form()->size();
+    const MaximiseAnswer answer = RequestMaximise(form());
     if (answer == MaximiseAnswer::None)
         QSKIP("No window manager here: nothing answers a maximise request");
     QCOMPARE(answer, MaximiseAnswer::TakenBack);
-    QTRY_COMPARE(m_form->size(), size);
+    QTRY_COMPARE(form()->size(), size);
 }
 
 void tst_Haupt::numberFieldLooks_data()
@@ -335,7 +311,7 @@ void tst_Haupt::numberFieldLooks()
     QCOMPARE(image.pixelColor(1, 1), background);
     QCOMPARE(image.pixelColor(87, 23), background);
     QCOMPARE(image.pixelColor(86, 12), background);
-    QVERIFY2(containsColour(image, ink), "no pixel in the text colour");
+    QCOMPARE_GT(CountColour(image, ink), 0); // a pixel in the text colour
 }
 
 void tst_Haupt::fonts_data()
@@ -385,13 +361,13 @@ void tst_Haupt::panelsAndBevel()
     QCOMPARE(pixelAt(panel3, QPoint(3, 3)), QColor(255, 255, 255));
 
     // Panels lie above the group boxes they title.
-    QWidget *central = m_form->centralWidget();
+    QWidget *central = form()->centralWidget();
     QCOMPARE(central->childAt(20, 20), heute);
 
     auto *link = child<QLabel>("Label19");
     QCOMPARE(link->text(), QStringLiteral("www.steuerlupe.example"));
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(containsColour(link->grab().toImage(), QColor(0, 0, 255)));
+    QCOMPARE_GT(CountColour(link->grab().toImage(), QColor(0, 0, 255)), 0);
 
     // An etched line along the top edge of the bevel's box.
     auto *bevel = child<QFrame>("Bevel2");
@@ -414,10 +390,10 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(!qobject_cast<QLineEdit *>(focused));
     QVERIFY(!qobject_cast<QAbstractButton *>(focused));
-    for (TNumEditQ *field : m_form->findChildren<TNumEditQ *>())
+    for (TNumEditQ *field : form()->findChildren<TNumEditQ *>())
         QVERIFY(!field->hasSelectedText());
 
-    QTest::keyClick(focused ? focused : m_form.get(), Qt::Key_Tab);
+    QTest::keyClick(focused ? focused : form(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), edit("AktPreisEdit"));
 }
 
@@ -425,7 +401,7 @@ void tst_Haupt::tabOrder()
 {
     SKIP_WITHOUT_ACTIVATION();
     showActive();
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form(), Qt::Key_Tab);
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 15; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -491,7 +467,7 @@ void tst_Haupt::workedExamples()
         type(edit("AktPreisEdit"), price);
     QCOMPARE(edit("AktPreisEdit")->text(), price);
     QCOMPARE(results(), expected);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
 }
 
 void tst_Haupt::typedCharacterByCharacter()
@@ -549,27 +525,28 @@ void tst_Haupt::faults()
     showActive();
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
+    TNumEditQ *last = edit(qPrintable(lastInput));
     for (const auto &[name, text] : inputs) {
-        if (lastInput != QLatin1String(name))
+        if (edit(name) != last)
             edit(name)->setText(text);
     }
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
     markResults();
     for (const auto &[name, text] : inputs) {
-        if (lastInput == QLatin1String(name))
-            paste(edit(name), text);
+        if (edit(name) == last)
+            paste(last, text);
     }
-    QCOMPARE(m_errors, QStringList{error});
+    QCOMPARE(m_main->errors, QStringList{error});
     QCOMPARE(results(), expected);
 
     // The program goes on: the next change recalculates normally.
-    m_errors.clear();
+    m_main->errors.clear();
     edit("AktMwstSatzEdit")->setText(QStringLiteral("16,00"));
     edit("NeuerMwstSatzEdit")->setText(QStringLiteral("18,00"));
     type(edit("AktPreisEdit"), QStringLiteral("149"));
     QCOMPARE(results(), kStartResults);
-    QCOMPARE(m_errors, QStringList());
-    QVERIFY(m_form->isVisible());
+    QCOMPARE(m_main->errors, QStringList());
+    QVERIFY(form()->isVisible());
 }
 
 void tst_Haupt::rateMinus100TypedAfterMinus10()
@@ -579,18 +556,18 @@ void tst_Haupt::rateMinus100TypedAfterMinus10()
     type(rate, QStringLiteral("-10"));
     const QStringList minus10 = results();
     QCOMPARE(minus10, (QStringList{"-16,56", "165,56", "195,36", "46,36", "31,11"}));
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
 
     QTest::keyClick(rate, '0');
     QCOMPARE(rate->text(), QStringLiteral("-100"));
-    QCOMPARE(m_errors, QStringList{QStringLiteral("Gleitkommadivision durch Null.")});
+    QCOMPARE(m_main->errors, QStringList{QStringLiteral("Gleitkommadivision durch Null.")});
     QCOMPARE(results(), minus10);
 
-    m_errors.clear();
+    m_main->errors.clear();
     markResults();
     QTest::keyClick(rate, Qt::Key_Backspace);
     QCOMPARE(results(), minus10);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
 }
 
 void tst_Haupt::pasteOfOneMegabyte_data()
@@ -653,7 +630,7 @@ void tst_Haupt::pasteOfOneMegabyte()
         warmedUp = !spare.text().isEmpty();
     }
     markResults();
-    m_errors.clear();
+    m_main->errors.clear();
 
     QElapsedTimer timer;
     timer.start();
@@ -663,7 +640,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     const QString shown = input->text();
     QVERIFY2(shown == payload.left(std::min(payload.size(), qsizetype(input->maxLength()))),
              qPrintable(QStringLiteral("%1 characters shown").arg(shown.size())));
-    QCOMPARE(m_errors, overflows ? overflow : QStringList());
+    QCOMPARE(m_main->errors, overflows ? overflow : QStringList());
     QCOMPARE(results(), overflows ? kSentinels : asZero);
     QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
 
@@ -673,13 +650,13 @@ void tst_Haupt::pasteOfOneMegabyte()
     timer.restart();
     QTest::keyClick(input, Qt::Key_Tab);
     const double leaveMs = timer.nsecsElapsed() / 1e6;
-    QVERIFY(QApplication::focusWidget() != input);
+    QCOMPARE_NE(QApplication::focusWidget(), input);
     if (overflows) {
-        QCOMPARE(m_errors, overflow + overflow);
+        QCOMPARE(m_main->errors, overflow + overflow);
         QCOMPARE(input->text(), shown);
         QCOMPARE(results(), kSentinels);
     } else {
-        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_main->errors, QStringList());
         QCOMPARE(input->text(), QStringLiteral("0,00"));
         QCOMPARE(results(), asZero);
     }
@@ -688,10 +665,10 @@ void tst_Haupt::pasteOfOneMegabyte()
     QVERIFY2(leaveMs < responsiveMs, qPrintable(QString::number(leaveMs)));
 
     // The program goes on: typing recalculates normally again.
-    m_errors.clear();
+    m_main->errors.clear();
     type(input, startText);
     QCOMPARE(results(), kStartResults);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
 }
 
 void tst_Haupt::quickRateButtons_data()
@@ -798,7 +775,7 @@ void tst_Haupt::enterClicksTheFocusedButton()
     QCOMPARE(edit("AktPreisEdit")->text(), price);
     QCOMPARE(edit("NeuerMwstSatzEdit")->text(), newRate);
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(qPrintable(focusAfter)));
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
 }
 
 void tst_Haupt::beendenClosesWindow_data()
@@ -815,13 +792,13 @@ void tst_Haupt::beendenClosesWindow()
     if (byKey)
         SKIP_WITHOUT_ACTIVATION();
     showActive();
-    QMenuBar *bar = m_form->menuBar();
+    QMenuBar *bar = form()->menuBar();
     QAction *beenden = child<QAction>("Beenden1");
     if (byKey)
-        QTest::keyClick(m_form.get(), Qt::Key_B, Qt::AltModifier);
+        QTest::keyClick(form(), Qt::Key_B, Qt::AltModifier);
     else
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(beenden).center());
-    QTRY_VERIFY(!m_form->isVisible());
+    QTRY_VERIFY(!form()->isVisible());
 }
 
 void tst_Haupt::linkOpensAddressOnPress_data()
@@ -836,32 +813,32 @@ void tst_Haupt::linkOpensAddressOnPress()
 {
     QFETCH(Qt::MouseButton, button);
     showActive();
-    FakeOpener opener;
+    const FakeOpener &opener = m_main->opener;
     QWidget *link = child<QLabel>("Label19");
-    QTest::mousePress(m_form->windowHandle(), button, {}, inWindow(link, QPoint(10, 8)));
-    QTRY_COMPARE(opener.launches(), QStringList{kAddress}); // on the press, before any release
-    QTest::mouseRelease(m_form->windowHandle(), button, {}, inWindow(link, QPoint(10, 8)));
+    QTest::mousePress(form()->windowHandle(), button, {}, InWindow(link, QPoint(10, 8)));
+    QTRY_COMPARE(opener.launches(), QStringList{kSiteAddress}); // on the press, before any release
+    QTest::mouseRelease(form()->windowHandle(), button, {}, InWindow(link, QPoint(10, 8)));
     QTRY_COMPARE(opener.ended(), 1);
     QCOMPARE(opener.launches().size(), 1);
-    QCOMPARE(m_dialogs, QStringList());
+    QCOMPARE(m_main->dialogs, QStringList());
     QCOMPARE(results(), kStartResults);
 }
 
 void tst_Haupt::quickPressesGiveOneRequestEach()
 {
     showActive();
-    FakeOpener opener;
-    const QPoint at = inWindow(child<QLabel>("Label19"), QPoint(10, 8));
-    QTest::mouseDClick(m_form->windowHandle(), Qt::LeftButton, {}, at); // two presses, the second a double click
-    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(m_form->windowHandle(), Qt::RightButton, {}, at);
+    const FakeOpener &opener = m_main->opener;
+    const QPoint at = InWindow(child<QLabel>("Label19"), QPoint(10, 8));
+    QTest::mouseDClick(form()->windowHandle(), Qt::LeftButton, {}, at); // two presses, the second a double click
+    QTest::mouseClick(form()->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(form()->windowHandle(), Qt::RightButton, {}, at);
     QTRY_COMPARE(opener.ended(), 4);
-    QCOMPARE(opener.launches(), QStringList(4, kAddress));
+    QCOMPARE(opener.launches(), QStringList(4, kSiteAddress));
     // Pressing beside the link opens nothing.
-    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label18"), QPoint(10, 8)));
+    QTest::mouseClick(form()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label18"), QPoint(10, 8)));
     QTest::qWait(300);
     QCOMPARE(opener.launches().size(), 4);
-    QCOMPARE(m_dialogs, QStringList());
+    QCOMPARE(m_main->dialogs, QStringList());
 }
 
 void tst_Haupt::refusalShowsErrorDialog_data()
@@ -878,13 +855,14 @@ void tst_Haupt::refusalShowsErrorDialog()
     QFETCH(bool, openerInstalled);
     QFETCH(int, exitCode);
     showActive();
-    FakeOpener opener(exitCode, 0, openerInstalled);
-    QTest::mousePress(m_form->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label19"), QPoint(10, 8)));
-    QTRY_COMPARE(m_dialogs, QStringList{QStringLiteral("Fehler|Die Datei \"") + kAddress
-                                        + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
-                                                         "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
+    FakeOpener refusing(exitCode, 0, openerInstalled);
+    QTest::mousePress(form()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label19"), QPoint(10, 8)));
+    QTRY_COMPARE(m_main->dialogs,
+                 QStringList{QStringLiteral("Fehler|Die Datei \"") + kSiteAddress
+                             + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
+                                              "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
     QCOMPARE(results(), kStartResults);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
 }
 
 QTEST_MAIN(tst_Haupt)

@@ -3,10 +3,9 @@
 #include "controls/Buttons2.h"
 #include "controls/NumEd.h"
 #include "controls/ShadLab.h"
-#include "platform/ErrorBox.h"
-#include "platform/Locale.h"
-#include "platform/MessageDialog.h"
 
+#include "ImageTestSupport.h"
+#include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
 
 #include <QAction>
@@ -21,7 +20,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 #include <QUrl>
 #include <QtEndian>
 
@@ -69,79 +67,57 @@ private:
     void openBox();
     void showFormActive();
     QStringList results() const;
+    TForm1 *form() const { return m_main->form.get(); }
+    TInfoBox *box() const { return m_main->box; }
 
-    std::unique_ptr<TForm1> m_form;
-    QPointer<TInfoBox> m_box; // owned by m_form
-    QStringList m_errors;
-    QStringList m_dialogs;
+    std::unique_ptr<MainWindowFixture> m_main;
 };
 
 namespace {
 
-const QString kAddress = QStringLiteral("http://") + MakerWebHost() + QStringLiteral("/?srcid=steuerlupe");
 const QString kVersion = QStringLiteral("Version 1.0.2005.07.27");
 const QColor kFormColour(236, 233, 216);
-
-int countColour(const QImage &image, const QRect &area, const QColor &colour)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (image.pixelColor(x, y).rgb() == colour.rgb())
-                ++count;
-    return count;
-}
-
-QPoint inWindow(QWidget *widget, QPoint pos)
-{
-    return widget->mapTo(widget->window(), pos);
-}
 
 } // namespace
 
 void tst_Info::initTestCase()
 {
-    SetDecimalSeparator(u',');
     // As the application object does: the windows show the application icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
-    ErrorBox::setHandler([this](const QString &, const QString &text) { m_errors.append(text); });
-    MessageDialog::setHandler(
-        [this](const QString &caption, const QString &text) { m_dialogs.append(caption + u'|' + text); });
 }
 
 void tst_Info::init()
 {
-    m_errors.clear();
-    m_dialogs.clear();
-    m_form = std::make_unique<TForm1>();
-    m_box = new TInfoBox(m_form.get());
+    m_main = std::make_unique<MainWindowFixture>();
 }
 
 void tst_Info::cleanup()
 {
-    if (m_box && m_box->isVisible())
-        m_box->done(-1);
-    m_form.reset();
-    QVERIFY(m_box.isNull()); // the main window owns the box
+    if (box() && box()->isVisible())
+        box()->done(-1);
+    const QPointer<TInfoBox> shownBox = m_main->box;
+    m_main->form.reset();
+    QVERIFY(shownBox.isNull()); // the main window owns the box
     QCOMPARE(InfoBox, nullptr);
-    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(m_main->errors, QStringList());
+    m_main.reset();
 }
 
 template<typename T>
 T *tst_Info::child(const char *name) const
 {
-    return Child<T>(m_box.data(), name);
+    return Child<T>(box(), name);
 }
 
 template<typename T>
 T *tst_Info::formChild(const char *name) const
 {
-    return Child<T>(m_form.get(), name);
+    return Child<T>(form(), name);
 }
 
 QStringList tst_Info::results() const
 {
-    return ResultTexts(m_form.get());
+    return ResultTexts(form());
 }
 
 // Shows the box modally, as "&Info" does, runs `whileShown` once the box is
@@ -149,18 +125,8 @@ QStringList tst_Info::results() const
 // afterwards, ended by force).
 int tst_Info::runModal(const std::function<void()> &whileShown)
 {
-    bool ran = false;
-    QTimer::singleShot(0, m_box, [&] {
-        if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
-            m_box->activateWindow();
-            if (WaitActive(m_box))
-                whileShown();
-        }
-        ran = true;
-        if (m_box->isVisible())
-            m_box->done(-1);
-    });
-    const int result = m_box->exec();
+    int result = 0;
+    const bool ran = WhileModal([&] { result = box()->exec(); }, [&](QDialog *) { whileShown(); });
     [&] { QVERIFY(ran); }();
     return result;
 }
@@ -168,15 +134,14 @@ int tst_Info::runModal(const std::function<void()> &whileShown)
 // Shows the box without waiting for it to close.
 void tst_Info::openBox()
 {
-    m_box->open();
-    QVERIFY(QTest::qWaitForWindowExposed(m_box, kWindowTimeout));
-    m_box->activateWindow();
-    QVERIFY(WaitActive(m_box));
+    box()->open();
+    QVERIFY(QTest::qWaitForWindowExposed(box(), kWindowTimeout));
+    QVERIFY(Activate(box()));
 }
 
 void tst_Info::showFormActive()
 {
-    QVERIFY(ShowActive(m_form.get()));
+    QVERIFY(ShowActive(form()));
 }
 
 void tst_Info::layout_data()
@@ -213,19 +178,19 @@ void tst_Info::layout()
 
 void tst_Info::windowFrame()
 {
-    QCOMPARE(m_box->windowTitle(), QStringLiteral("Info"));
-    QCOMPARE(m_box->size(), QSize(570, 384));
-    QCOMPARE(m_box->minimumSize(), QSize(570, 384));
-    QCOMPARE(m_box->maximumSize(), QSize(570, 384));
-    const Qt::WindowFlags flags = m_box->windowFlags();
+    QCOMPARE(box()->windowTitle(), QStringLiteral("Info"));
+    QCOMPARE(box()->size(), QSize(570, 384));
+    QCOMPARE(box()->minimumSize(), QSize(570, 384));
+    QCOMPARE(box()->maximumSize(), QSize(570, 384));
+    const Qt::WindowFlags flags = box()->windowFlags();
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(flags & Qt::WindowStaysOnTopHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
-    QVERIFY(!m_box->isVisible());
-    QCOMPARE(m_box->parentWidget(), m_form.get());
-    QCOMPARE(InfoBox, m_box.data());
+    QVERIFY(!box()->isVisible());
+    QCOMPARE(box()->parentWidget(), form());
+    QCOMPARE(InfoBox, box());
 
     auto *link = child<QLabel>("Label1");
     QCOMPARE(link->text(), MakerWebHost());
@@ -259,11 +224,11 @@ void tst_Info::windowFrame()
 void tst_Info::maximiseRequestIsTakenBack()
 {
     openBox();
-    const MaximiseAnswer answer = RequestMaximise(m_box);
+    const MaximiseAnswer answer = RequestMaximise(box());
     if (answer == MaximiseAnswer::None)
         QSKIP("No window manager here: nothing answers a maximise request");
     QCOMPARE(answer, MaximiseAnswer::TakenBack);
-    QTRY_COMPARE(m_box->size(), QSize(570, 384));
+    QTRY_COMPARE(box()->size(), QSize(570, 384));
 }
 
 void tst_Info::looks_data()
@@ -287,8 +252,7 @@ void tst_Info::looks()
     QFETCH(bool, bold);
     QFETCH(bool, underline);
     QFETCH(QColor, colour);
-    const QByteArray name = QTest::currentDataTag();
-    QWidget *control = name == "TInfoBox" ? m_box.data() : child<QWidget>(name.constData());
+    QWidget *control = child<QWidget>(QTest::currentDataTag());
     QCOMPARE(control->font().family(), QStringLiteral("Arial"));
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(control->font().bold(), bold);
@@ -300,30 +264,30 @@ void tst_Info::looks()
 
 void tst_Info::rendering()
 {
-    const QImage image = m_box->grab().toImage();
+    const QImage image = box()->grab().toImage();
     const auto at = [&](const char *name, QPoint pos) {
         QWidget *control = child<QWidget>(name);
-        return image.pixelColor(control->mapTo(m_box, pos));
+        return image.pixelColor(control->mapTo(box(), pos));
     };
     const auto lightness = [](const QColor &colour) { return colour.lightness(); };
 
     QCOMPARE(image.pixelColor(5, 5), kFormColour);
     // The rule under the title: black over its whole box.
     auto *rule = child<QWidget>("Shape1");
-    QCOMPARE(countColour(image, QRect(rule->mapTo(m_box, QPoint()), rule->size()), Qt::black), 523 * 2);
+    QCOMPARE(CountColour(image, Qt::black, QRect(rule->mapTo(box(), QPoint()), rule->size())), 523 * 2);
     // The panel's bevel: lowered outside, raised inside, one pixel each.
-    QVERIFY(lightness(at("TextPan", QPoint(200, 0))) < lightness(at("TextPan", QPoint(200, 1))));
-    QVERIFY(lightness(at("TextPan", QPoint(0, 200))) < lightness(at("TextPan", QPoint(1, 200))));
-    QVERIFY(lightness(at("TextPan", QPoint(200, 320))) > lightness(at("TextPan", QPoint(200, 319))));
-    QVERIFY(lightness(at("TextPan", QPoint(546, 200))) > lightness(at("TextPan", QPoint(545, 200))));
+    QCOMPARE_LT(lightness(at("TextPan", QPoint(200, 0))), lightness(at("TextPan", QPoint(200, 1))));
+    QCOMPARE_LT(lightness(at("TextPan", QPoint(0, 200))), lightness(at("TextPan", QPoint(1, 200))));
+    QCOMPARE_GT(lightness(at("TextPan", QPoint(200, 320))), lightness(at("TextPan", QPoint(200, 319))));
+    QCOMPARE_GT(lightness(at("TextPan", QPoint(546, 200))), lightness(at("TextPan", QPoint(545, 200))));
     QCOMPARE(at("TextPan", QPoint(200, 2)), kFormColour);
     // The text shows on the form's colour in its own grey; its first line is empty.
     auto *memo = child<QWidget>("Memo1");
     QCOMPARE(at("Memo1", QPoint(200, 3)), kFormColour);
-    QVERIFY(countColour(image, QRect(memo->mapTo(m_box, QPoint()), QSize(400, 220)), QColor(81, 81, 78)) > 100);
+    QCOMPARE_GT(CountColour(image, QColor(81, 81, 78), QRect(memo->mapTo(box(), QPoint()), QSize(400, 220))), 100);
     // The link is blue; the logo is drawn as its bitmap.
     auto *link = child<QWidget>("Label1");
-    QVERIFY(countColour(image, QRect(link->mapTo(m_box, QPoint()), link->size()), QColor(0, 0, 255)) > 100);
+    QCOMPARE_GT(CountColour(image, QColor(0, 0, 255), QRect(link->mapTo(box(), QPoint()), link->size())), 100);
     const QImage logo = QImage(QStringLiteral(":/info/makerlogo.bmp")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(at("EiImg", QPoint(29, 29)), logo.pixelColor(29, 29));
     QCOMPARE(at("EiImg", QPoint(20, 40)), logo.pixelColor(20, 40));
@@ -355,14 +319,14 @@ void tst_Info::logoImgShowsTheApplicationIcon()
     QPixmap red(32, 32);
     red.fill(Qt::red);
     QApplication::setWindowIcon(QIcon(red));
-    TInfoBox box(m_form.get());
+    TInfoBox another(form());
     QApplication::setWindowIcon(saved);
 
-    const QImage shown = box.findChild<QLabel *>(QStringLiteral("LogoImg"))->pixmap().toImage();
+    const QImage shown = another.findChild<QLabel *>(QStringLiteral("LogoImg"))->pixmap().toImage();
     QCOMPARE(shown.size(), QSize(32, 32));
-    QCOMPARE(countColour(shown, shown.rect(), Qt::red), 32 * 32);
+    QCOMPARE(CountColour(shown, Qt::red), 32 * 32);
     // Only the first box made is the run's about box.
-    QCOMPARE(InfoBox, m_box.data());
+    QCOMPARE(InfoBox, box());
 }
 
 void tst_Info::termsText()
@@ -397,15 +361,15 @@ void tst_Info::captionsSetOnEveryShow()
     QStringList seen;
     const auto look = [&] {
         seen << title->text() << version->text();
-        QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
     };
 
     QCOMPARE(runModal(look), int(mrOk));
-    QCOMPARE(seen, (QStringList{m_form->windowTitle(), kVersion}));
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
+    QCOMPARE(seen, (QStringList{form()->windowTitle(), kVersion}));
+    QCOMPARE(form()->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
 
     seen.clear();
-    m_form->setWindowTitle(QStringLiteral("Anderer Titel"));
+    form()->setWindowTitle(QStringLiteral("Anderer Titel"));
     version->setText(QStringLiteral("..."));
     QCOMPARE(runModal(look), int(mrOk));
     QCOMPARE(seen, (QStringList{QStringLiteral("Anderer Titel"), kVersion}));
@@ -413,55 +377,70 @@ void tst_Info::captionsSetOnEveryShow()
 
 void tst_Info::closing_data()
 {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<Source>("how");
+    QTest::addColumn<bool>("inMemo"); // the focus first put into the memo by a click
     QTest::addColumn<int>("result");
-    QTest::newRow("Esc") << "Esc" << int(mrOk);
-    QTest::newRow("Enter") << "Enter" << int(mrOk);
-    QTest::newRow("Esc in memo") << "Esc in memo" << int(mrOk);
-    QTest::newRow("Enter in memo") << "Enter in memo" << int(mrOk);
-    QTest::newRow("OK clicked") << "OK clicked" << int(mrOk);
-    QTest::newRow("Space on OK") << "Space on OK" << int(mrOk);
-    QTest::newRow("close box") << "close box" << int(mrCancel);
-    QTest::newRow("close()") << "close()" << int(mrCancel);
+    QTest::newRow("Esc") << Source::Escape << false << int(mrOk);
+    QTest::newRow("Enter") << Source::Enter << false << int(mrOk);
+    QTest::newRow("Esc in memo") << Source::Escape << true << int(mrOk);
+    QTest::newRow("Enter in memo") << Source::Enter << true << int(mrOk);
+    QTest::newRow("OK clicked") << Source::Mouse << false << int(mrOk);
+    QTest::newRow("Space on OK") << Source::Space << false << int(mrOk);
+    QTest::newRow("close box") << Source::CloseBox << false << int(mrCancel);
+    QTest::newRow("close()") << Source::CloseCall << false << int(mrCancel);
 }
 
 void tst_Info::closing()
 {
-    QFETCH(QString, how);
+    QFETCH(Source, how);
+    QFETCH(bool, inMemo);
     QFETCH(int, result);
     // These reach the memo or the button through the keyboard focus.
-    if (how.endsWith(QLatin1String("in memo")) || how == QLatin1String("Space on OK"))
+    if (inMemo || how == Source::Space)
         SKIP_WITHOUT_ACTIVATION();
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
     const auto act = [&] {
-        QWindow *window = m_box->windowHandle();
-        if (how.endsWith(QLatin1String("in memo"))) {
-            QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(memo, QPoint(40, 40)));
+        QWindow *window = box()->windowHandle();
+        if (inMemo) {
+            QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(memo, QPoint(40, 40)));
             QCOMPARE(QApplication::focusWidget(), memo);
         }
-        if (how.startsWith(QLatin1String("Esc")))
+        // Keys go to the window, and from there to the focused control.
+        switch (how) {
+        case Source::Escape:
             QTest::keyClick(window, Qt::Key_Escape);
-        else if (how.startsWith(QLatin1String("Enter")))
+            break;
+        case Source::Enter:
             QTest::keyClick(window, Qt::Key_Return);
-        else if (how == QLatin1String("OK clicked"))
-            QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(ok, QPoint(40, 10)));
-        else if (how == QLatin1String("Space on OK"))
+            break;
+        case Source::Mouse:
+            QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(ok, QPoint(40, 10)));
+            break;
+        case Source::Space:
             QTest::keyClick(window, Qt::Key_Space);
-        else if (how == QLatin1String("close box"))
+            break;
+        case Source::CloseBox:
             window->close(); // the path of the title bar's close button
-        else
-            m_box->close();
+            break;
+        case Source::CloseCall:
+            box()->close();
+            break;
+        case Source::Mnemonic:
+        case Source::ClickCall:
+        case Source::BaseClickCall:
+            QFAIL("no row closes the box so");
+        }
     };
     QCOMPARE(runModal(act), result);
-    QVERIFY(!m_box.isNull()); // hidden, not destroyed
-    QVERIFY(m_box->isHidden());
-    QCOMPARE(m_box->result(), result);
-    QCOMPARE(m_dialogs, QStringList());
+    QVERIFY(!m_main->box.isNull()); // hidden, not destroyed
+    QVERIFY(box()->isHidden());
+    QCOMPARE(box()->result(), result);
+    QCOMPARE(m_main->dialogs, QStringList());
 
     // The same box shows again.
     bool shownAgain = false;
-    QCOMPARE(runModal([&] { shownAgain = m_box->isVisible(); QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape); }),
+    QCOMPARE(runModal([&] { shownAgain = box()->isVisible(); QTest::keyClick(box()->windowHandle(), Qt::Key_Escape); }),
              int(mrOk));
     QVERIFY(shownAgain);
 }
@@ -470,20 +449,20 @@ void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
     SKIP_WITHOUT_PLACEMENT();
     openBox();
-    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(m_box), QString(), kWindowTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(OffCentre(box()), QString(), kWindowTimeout);
     // The widget learns of its frame with the window system's answer to the placement.
-    QTRY_COMPARE_WITH_TIMEOUT(m_box->frameGeometry(), m_box->windowHandle()->frameGeometry(), kWindowTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(box()->frameGeometry(), box()->windowHandle()->frameGeometry(), kWindowTimeout);
 
-    const QPoint moved = m_box->screen()->availableGeometry().topLeft() + QPoint(23, 31);
-    m_box->move(moved);
-    QTRY_COMPARE_WITH_TIMEOUT(m_box->windowHandle()->frameGeometry().topLeft(), moved, kWindowTimeout);
-    m_box->windowHandle()->close();
-    QTRY_VERIFY(m_box->isHidden());
+    const QPoint moved = box()->screen()->availableGeometry().topLeft() + QPoint(23, 31);
+    box()->move(moved);
+    QTRY_COMPARE_WITH_TIMEOUT(box()->windowHandle()->frameGeometry().topLeft(), moved, kWindowTimeout);
+    box()->windowHandle()->close();
+    QTRY_VERIFY(box()->isHidden());
 
     openBox();
     QTest::qWait(200);
-    QCOMPARE(m_box->windowHandle()->frameGeometry().topLeft(), moved);
-    QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), m_form->windowTitle());
+    QCOMPARE(box()->windowHandle()->frameGeometry().topLeft(), moved);
+    QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), form()->windowTitle());
     QCOMPARE(child<TShadowLabel>("VersLab")->text(), kVersion);
 }
 
@@ -491,13 +470,13 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
 {
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
-    for (QWidget *control : m_box->findChildren<QWidget *>())
+    for (QWidget *control : box()->findChildren<QWidget *>())
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
     SKIP_WITHOUT_ACTIVATION();
     openBox();
     QCOMPARE(QApplication::focusWidget(), ok);
-    QWindow *window = m_box->windowHandle();
+    QWindow *window = box()->windowHandle();
     QTest::keyClick(window, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ok);
     QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -505,7 +484,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
 
     // A click puts the focus into the text (to select and copy); typing changes nothing.
     const QString text = memo->toPlainText();
-    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(memo, QPoint(40, 40)));
+    QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(memo, QPoint(40, 40)));
     QCOMPARE(QApplication::focusWidget(), memo);
     for (char key : {'a', 'b', 'c'})
         QTest::keyClick(window, key);
@@ -514,7 +493,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
     QTest::keyClick(window, Qt::Key_Tab);
     QCOMPARE(memo->toPlainText(), text);
     QCOMPARE(QApplication::focusWidget(), ok);
-    QVERIFY(m_box->isVisible());
+    QVERIFY(box()->isVisible());
 }
 
 void tst_Info::linkOpensWebSiteOnAnyPress_data()
@@ -529,33 +508,33 @@ void tst_Info::linkOpensWebSiteOnAnyPress()
 {
     QFETCH(Qt::MouseButton, button);
     openBox();
-    FakeOpener opener;
-    const QPoint at = inWindow(child<QLabel>("Label1"), QPoint(10, 8));
-    QTest::mousePress(m_box->windowHandle(), button, {}, at);
-    QTRY_COMPARE(opener.launches(), QStringList{kAddress}); // on the press, before any release
-    QTest::mouseRelease(m_box->windowHandle(), button, {}, at);
+    const FakeOpener &opener = m_main->opener;
+    const QPoint at = InWindow(child<QLabel>("Label1"), QPoint(10, 8));
+    QTest::mousePress(box()->windowHandle(), button, {}, at);
+    QTRY_COMPARE(opener.launches(), QStringList{kSiteAddress}); // on the press, before any release
+    QTest::mouseRelease(box()->windowHandle(), button, {}, at);
     QTRY_COMPARE(opener.ended(), 1);
     QCOMPARE(opener.launches().size(), 1);
-    QVERIFY(m_box->isVisible());
-    QCOMPARE(m_dialogs, QStringList());
+    QVERIFY(box()->isVisible());
+    QCOMPARE(m_main->dialogs, QStringList());
 }
 
 void tst_Info::quickPressesOnLinkGiveOneRequestEach()
 {
     openBox();
-    FakeOpener opener;
-    QWindow *window = m_box->windowHandle();
-    const QPoint at = inWindow(child<QLabel>("Label1"), QPoint(10, 8));
+    const FakeOpener &opener = m_main->opener;
+    QWindow *window = box()->windowHandle();
+    const QPoint at = InWindow(child<QLabel>("Label1"), QPoint(10, 8));
     QTest::mouseDClick(window, Qt::LeftButton, {}, at); // two presses, the second a double click
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
     QTest::mouseClick(window, Qt::RightButton, {}, at);
     QTRY_COMPARE(opener.ended(), 4);
-    QCOMPARE(opener.launches(), QStringList(4, kAddress));
+    QCOMPARE(opener.launches(), QStringList(4, kSiteAddress));
     // Beside the link, on its panel, nothing opens.
-    QTest::mouseClick(window, Qt::LeftButton, {}, inWindow(child<QFrame>("AMPan"), QPoint(300, 10)));
+    QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(child<QFrame>("AMPan"), QPoint(300, 10)));
     QTest::qWait(300);
     QCOMPARE(opener.launches().size(), 4);
-    QVERIFY(m_box->isVisible());
+    QVERIFY(box()->isVisible());
 }
 
 // A refusal is reported while the box stays open and unchanged.
@@ -564,10 +543,10 @@ void tst_Info::refusalFromTheLinkKeepsTheBoxOpen()
     openBox();
     FakeOpener refusing(3);
     const QString title = child<TShadowLabel>("TitelLabel")->text();
-    QTest::mousePress(m_box->windowHandle(), Qt::LeftButton, {}, inWindow(child<QLabel>("Label1"), QPoint(10, 8)));
-    QTRY_COMPARE(m_dialogs.size(), 1);
-    QVERIFY(m_dialogs.first().startsWith(QStringLiteral("Fehler|Die Datei \"") + kAddress + u'"'));
-    QVERIFY(m_box->isVisible());
+    QTest::mousePress(box()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label1"), QPoint(10, 8)));
+    QTRY_COMPARE(m_main->dialogs.size(), 1);
+    QVERIFY(m_main->dialogs.first().startsWith(QStringLiteral("Fehler|Die Datei \"") + kSiteAddress + u'"'));
+    QVERIFY(box()->isVisible());
     QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), title);
 }
 
@@ -575,38 +554,30 @@ void tst_Info::refusalFromTheLinkKeepsTheBoxOpen()
 // input, and the box shows the main window's title.
 void tst_Info::infoMenuShowsBoxModally()
 {
-    FakeOpener opener;
     showFormActive();
     auto *price = formChild<TNumEditQ>("AktPreisEdit");
     const QString priceText = price->text();
     QString title;
     bool modal = false;
-    bool ran = false;
-    QTimer::singleShot(0, m_box, [&] {
-        if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
-            m_box->activateWindow();
-            if (WaitActive(m_box)) {
-                modal = QApplication::activeModalWidget() == m_box;
-                title = child<TShadowLabel>("TitelLabel")->text();
-                QWindow *main = m_form->windowHandle();
-                QTest::mouseClick(main, Qt::LeftButton, {}, inWindow(formChild<QWidget>("LoeschBtn"), QPoint(20, 10)));
-                QTest::mousePress(main, Qt::LeftButton, {}, inWindow(formChild<QWidget>("Label19"), QPoint(10, 8)));
-                QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape);
-            }
-        }
-        ran = true;
-        if (m_box->isVisible())
-            m_box->done(-1);
-    });
-    formChild<QAction>("Info1")->trigger();
+    const bool ran = WhileModal([&] { formChild<QAction>("Info1")->trigger(); },
+                                [&](QDialog *shown) {
+                                    modal = shown == box() && QApplication::activeModalWidget() == box();
+                                    title = child<TShadowLabel>("TitelLabel")->text();
+                                    QWindow *main = form()->windowHandle();
+                                    QTest::mouseClick(main, Qt::LeftButton, {},
+                                                      InWindow(formChild<QWidget>("LoeschBtn"), QPoint(20, 10)));
+                                    QTest::mousePress(main, Qt::LeftButton, {},
+                                                      InWindow(formChild<QWidget>("Label19"), QPoint(10, 8)));
+                                    QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+                                });
     QVERIFY(ran);
     QVERIFY(modal);
-    QVERIFY(m_box->isHidden());
-    QCOMPARE(m_box->result(), int(mrOk));
-    QCOMPARE(title, m_form->windowTitle());
+    QVERIFY(box()->isHidden());
+    QCOMPARE(box()->result(), int(mrOk));
+    QCOMPARE(title, form()->windowTitle());
     QCOMPARE(price->text(), priceText); // "Neu" was not pressed
     QTest::qWait(300);
-    QCOMPARE(opener.launches(), QStringList()); // nor the main window's link
+    QCOMPARE(m_main->opener.launches(), QStringList()); // nor the main window's link
 }
 
 void tst_Info::focusAfterInfoBox_data()
@@ -636,23 +607,13 @@ void tst_Info::focusAfterInfoBox()
         if (auto *field = qobject_cast<QLineEdit *>(control))
             field->deselect();
     }
-    MarkResults(m_form.get());
+    MarkResults(form());
 
-    QTimer::singleShot(0, m_box, [&] {
-        if (QTest::qWaitForWindowExposed(m_box, kWindowTimeout)) {
-            m_box->activateWindow();
-            if (WaitActive(m_box))
-                QTest::keyClick(m_box->windowHandle(), Qt::Key_Escape);
-        }
-        if (m_box->isVisible())
-            m_box->done(-1);
-    });
-    formChild<QAction>("Info1")->trigger();
-    QCOMPARE(m_box->result(), int(mrOk));
+    QVERIFY(WhileModal([&] { formChild<QAction>("Info1")->trigger(); },
+                       [&](QDialog *) { QTest::keyClick(box()->windowHandle(), Qt::Key_Escape); }));
+    QCOMPARE(box()->result(), int(mrOk));
     // Without a window manager the main window is activated by hand.
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get(), kWindowTimeout));
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), kWindowTimeout);
+    QVERIFY(Activate(form()));
 
     QVERIFY(QApplication::focusWidget());
     QCOMPARE(QApplication::focusWidget()->objectName(), focusedAfter);

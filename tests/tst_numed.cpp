@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -67,29 +69,52 @@ std::pair<std::uint64_t, int> nearestPowerOfTen(int n)
     return {significand, exponent};
 }
 
-// A window with two numeric fields, shown and active, as the calculator has them.
+// A window with two numeric fields under a menu bar, shown and active, as the
+// calculator has them.
 struct TwoFields
 {
     QWidget window;
     TNumEditQ *first = new TNumEditQ(&window);
     TNumEditQ *second = new TNumEditQ(&window);
+    QMenuBar *menuBar = new QMenuBar(&window);
 
     TwoFields()
     {
         auto *layout = new QVBoxLayout(&window);
+        layout->setMenuBar(menuBar);
+        menuBar->addAction(QStringLiteral("&Info"));
         layout->addWidget(first);
         layout->addWidget(second);
         first->setNkst(2);
         second->setNkst(2);
-        window.show();
-        window.activateWindow();
-        QVERIFY(WaitActive(&window));
+        QVERIFY(ShowActive(&window));
         first->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(first->hasFocus());
     }
 };
 
+// Notes why a widget lost the focus, each time it did.
+class FocusOutReasons : public QObject
+{
+public:
+    explicit FocusOutReasons(QWidget *widget) { widget->installEventFilter(this); }
+    QList<Qt::FocusReason> seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            seen.append(static_cast<QFocusEvent *>(event)->reason());
+        return false;
+    }
+};
+
+// How the focus leaves a field.
+enum class Leave { Tab, Backtab, MouseOnOther, ByProgram, OtherWindow, ContextMenu, MenuBar };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Leave)
 
 class tst_NumEd : public QObject
 {
@@ -281,13 +306,31 @@ private slots:
         QCOMPARE(ReplaceChar("1,5", u',', u','), QStringLiteral("1,5"));
     }
 
+    // Runs of characters that are all allowed or all refused, each run from
+    // its first to its last character; together they cover Latin-1.
+    void allowedCharacters_data()
+    {
+        QTest::addColumn<char16_t>("first");
+        QTest::addColumn<char16_t>("last");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("control characters") << char16_t(0x00) << char16_t(0x1f) << true;
+        QTest::newRow("blank to plus") << char16_t(u' ') << char16_t(u'+') << false;
+        QTest::newRow("comma, minus and point") << char16_t(u',') << char16_t(u'.') << true;
+        QTest::newRow("slash") << char16_t(u'/') << char16_t(u'/') << false;
+        QTest::newRow("digits") << char16_t(u'0') << char16_t(u'9') << true;
+        QTest::newRow("colon to the end of Latin-1") << char16_t(u':') << char16_t(0xff) << false;
+        QTest::newRow("Arabic-Indic digit one") << char16_t(0x0661) << char16_t(0x0661) << false;
+    }
+
     void allowedCharacters()
     {
-        for (char16_t c = 0; c < 256; ++c) {
-            const bool expected = c < 32 || c == u',' || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9');
-            QCOMPARE(TNumEditQ::IsAllowedChar(QChar(c)), expected);
+        QFETCH(char16_t, first);
+        QFETCH(char16_t, last);
+        QFETCH(bool, allowed);
+        for (char16_t c = first; c <= last; ++c) {
+            const QString code = QStringLiteral("U+%1").arg(int(c), 4, 16, QLatin1Char('0'));
+            QVERIFY2(TNumEditQ::IsAllowedChar(QChar(c)) == allowed, qPrintable(code));
         }
-        QVERIFY(!TNumEditQ::IsAllowedChar(QChar(0x0661)));
     }
 
     void newFieldDefaults()
@@ -443,30 +486,87 @@ private slots:
         QCOMPARE(w.first->text(), QStringLiteral("7"));
     }
 
-    void mouseClickElsewhereRewrites()
+    // Leaving the field for another control of its window, or the window
+    // itself, rewrites the text; the focus going to another window, a popup
+    // or the menu bar, from where it comes back, leaves the text as it is.
+    void leavingTheField_data()
     {
-        SKIP_WITHOUT_ACTIVATION();
-        TwoFields w;
-        w.first->setText(QStringLiteral("7"));
-        QTest::mouseClick(w.second, Qt::LeftButton);
-        QVERIFY(w.second->hasFocus());
-        QCOMPARE(w.first->text(), QStringLiteral("7,00"));
+        QTest::addColumn<Leave>("how");
+        QTest::addColumn<Qt::FocusReason>("reason"); // as the field is told
+        QTest::addColumn<QString>("after");          // the field's text, "7" before
+        QTest::newRow("Tab") << Leave::Tab << Qt::TabFocusReason << "7,00";
+        QTest::newRow("Shift+Tab") << Leave::Backtab << Qt::BacktabFocusReason << "7,00";
+        QTest::newRow("mouse click on the other field") << Leave::MouseOnOther << Qt::MouseFocusReason << "7,00";
+        QTest::newRow("focus moved by the program") << Leave::ByProgram << Qt::OtherFocusReason << "7,00";
+        QTest::newRow("another window activated") << Leave::OtherWindow << Qt::ActiveWindowFocusReason << "7";
+        QTest::newRow("the field's context menu") << Leave::ContextMenu << Qt::PopupFocusReason << "7";
+        QTest::newRow("Alt into the menu bar") << Leave::MenuBar << Qt::MenuBarFocusReason << "7";
     }
 
-    void deactivationDoesNotRewrite()
+    void leavingTheField()
     {
+        QFETCH(Leave, how);
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(QString, after);
         SKIP_WITHOUT_ACTIVATION();
         TwoFields w;
-        w.first->setText(QStringLiteral("7"));
         QWidget other;
-        other.show();
-        other.activateWindow();
-        QVERIFY(WaitActive(&other));
-        QCOMPARE(w.first->text(), QStringLiteral("7"));
-        w.window.activateWindow();
-        QVERIFY(WaitActive(&w.window));
-        QVERIFY(w.first->hasFocus());
-        QCOMPARE(w.first->text(), QStringLiteral("7"));
+        w.first->setText(QStringLiteral("7"));
+        const FocusOutReasons reasons(w.first);
+        switch (how) {
+        case Leave::Tab:
+            QTest::keyClick(w.first, Qt::Key_Tab);
+            QVERIFY(w.second->hasFocus());
+            break;
+        case Leave::Backtab:
+            QTest::keyClick(w.first, Qt::Key_Backtab, Qt::ShiftModifier);
+            QVERIFY(w.second->hasFocus());
+            break;
+        case Leave::MouseOnOther:
+            QTest::mouseClick(w.second, Qt::LeftButton);
+            QVERIFY(w.second->hasFocus());
+            break;
+        case Leave::ByProgram:
+            w.second->setFocus(Qt::OtherFocusReason);
+            QVERIFY(w.second->hasFocus());
+            break;
+        case Leave::OtherWindow:
+            QVERIFY(ShowActive(&other));
+            break;
+        case Leave::ContextMenu: {
+            QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), w.first->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(w.first, &menu);
+            QVERIFY(QApplication::activePopupWidget());
+            break;
+        }
+        case Leave::MenuBar:
+            QTest::keyClick(&w.window, Qt::Key_Alt, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), w.menuBar);
+            break;
+        }
+        QCOMPARE(reasons.seen, QList<Qt::FocusReason>{reason});
+        QCOMPARE(w.first->text(), after);
+
+        // Back in the field, the text is as it was left.
+        switch (how) {
+        case Leave::Tab:
+        case Leave::Backtab:
+        case Leave::MouseOnOther:
+        case Leave::ByProgram:
+            QTest::mouseClick(w.first, Qt::LeftButton);
+            break;
+        case Leave::OtherWindow:
+            QVERIFY(Activate(&w.window));
+            break;
+        case Leave::ContextMenu:
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            break;
+        case Leave::MenuBar:
+            QTest::keyClick(w.menuBar, Qt::Key_Escape);
+            break;
+        }
+        QTRY_VERIFY(w.first->hasFocus());
+        QCOMPARE(w.first->text(), after);
     }
 
     void overflowOnLeavingIsReported()

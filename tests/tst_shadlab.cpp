@@ -1,5 +1,7 @@
 #include "controls/ShadLab.h"
 
+#include "ImageTestSupport.h"
+
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -47,16 +49,9 @@ std::unique_ptr<TShadowLabel> makeLabel(const QString &caption, int px, QSize bo
     return label;
 }
 
-QImage blank(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 QImage renderOf(TShadowLabel &label)
 {
-    QImage image = blank(label.size());
+    QImage image = Filled(label.size(), Qt::white);
     label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
@@ -74,7 +69,7 @@ void drawText(QImage &image, const QFont &font, const QRect &rect, int flags, co
 
 QImage textImage(QSize size, const QFont &font, int flags, const QString &text)
 {
-    QImage image = blank(size);
+    QImage image = Filled(size, Qt::white);
     drawText(image, font, QRect(QPoint(), size), flags, text, Qt::black);
     return image;
 }
@@ -110,20 +105,6 @@ int inkBands(const QImage &image)
     }
     return bands;
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -173,7 +154,7 @@ void tst_ShadLab::constructionDefaults()
     QCOMPARE(label.Layout(), TShadowLabel::tlTop);
     // Auto size is on, so the 120 x 30 box gives way to the caption's own size.
     QCOMPARE(label.size(), bounds(label.font(), QStringLiteral("ShadowLabel")).size());
-    QVERIFY(label.size() != QSize(120, 30));
+    QCOMPARE_NE(label.size(), QSize(120, 30));
 }
 
 void tst_ShadLab::autoSizeFollowsCaptionFontAndWrap()
@@ -191,7 +172,7 @@ void tst_ShadLab::autoSizeFollowsCaptionFontAndWrap()
     QCOMPARE(label.width(), 60);
     const int wrapped = bounds(pxFont(15), QStringLiteral("Ein längerer Text"),
                                kLeftFlags | Qt::TextWordWrap, 60).height();
-    QVERIFY(wrapped >= 2 * QFontMetrics(pxFont(15)).height());
+    QCOMPARE_GE(wrapped, 2 * QFontMetrics(pxFont(15)).height());
     QCOMPARE(label.height(), wrapped);
 }
 
@@ -396,7 +377,7 @@ void tst_ShadLab::drawsLikeDrawText()
     const QImage painted = renderOf(*label);
     QCOMPARE(painted, textImage(label->size(), pxFont(15), flags, text));
     if (caption.contains(u'&')) {
-        QVERIFY(painted != textImage(label->size(), pxFont(15), flags & ~Qt::TextShowMnemonic, text));
+        QCOMPARE_NE(painted, textImage(label->size(), pxFont(15), flags & ~Qt::TextShowMnemonic, text));
     }
 }
 
@@ -422,7 +403,7 @@ void tst_ShadLab::shadow()
     label->setShadowColor(ColorFromQColor(grey));
     label->setShadow(shadow);
 
-    QImage expected = blank(label->size());
+    QImage expected = Filled(label->size(), Qt::white);
     const QRect box(QPoint(), label->size());
     if (offset > 0)
         drawText(expected, pxFont(15), box.translated(offset, offset), kLeftFlags, caption, grey);
@@ -451,7 +432,7 @@ void tst_ShadLab::shadowPixelIsOffsetAndBeneath()
             QCOMPARE(QColor(shadowed.pixel(x, y)), QColor(Qt::black));
         }
     }
-    QVERIFY(found > 0);
+    QCOMPARE_GT(found, 0);
 }
 
 void tst_ShadLab::shadowIsClippedToItsRectangle()
@@ -476,7 +457,7 @@ void tst_ShadLab::shadowIsClippedToItsRectangle()
             }
         }
     }
-    QVERIFY(shadowPixels > 0);
+    QCOMPARE_GT(shadowPixels, 0);
 }
 
 void tst_ShadLab::disabledPaintsLikeEnabled()
@@ -499,11 +480,7 @@ void tst_ShadLab::disabledPaintsLikeEnabled()
     const QImage disabled = renderOf(*label);
     QCOMPARE(disabled, enabled);
     QCOMPARE(QColor(disabled.pixel(label->width() - 1, 0)), QColor(Qt::yellow));
-    bool blueInk = false;
-    for (int y = 0; y < disabled.height() && !blueInk; ++y)
-        for (int x = 0; x < disabled.width() && !blueInk; ++x)
-            blueInk = disabled.pixel(x, y) == qRgb(0, 0, 255);
-    QVERIFY(blueInk);
+    QCOMPARE_GT(CountColour(disabled, QColor(0, 0, 255)), 0);
 }
 
 void tst_ShadLab::fillsBackgroundUnlessTransparent()
@@ -574,7 +551,7 @@ void tst_ShadLab::layoutMovesTextDown()
     label->resize(100, textHeight + spare);
 
     const int top = firstInkRow(renderOf(*label));
-    QVERIFY(top >= 0);
+    QCOMPARE_GE(top, 0);
     label->setTextLayout(TShadowLabel::TTextLayout(layout));
     QCOMPARE(firstInkRow(renderOf(*label)) - top, shift);
 }
@@ -604,13 +581,12 @@ void tst_ShadLab::noRepaintForUnchangedValue()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(20);
 
-    PaintCounter counter;
-    label.installEventFilter(&counter);
+    PaintCounter counter(&label);
     QVERIFY(label.setProperty(property.constData(), value));
     // A change repaints at once, before the event loop runs again.
-    QCOMPARE(counter.paints, paints);
+    QCOMPARE(counter.count, paints);
     QTest::qWait(20);
-    QCOMPARE(counter.paints, paints);
+    QCOMPARE(counter.count, paints);
     QCOMPARE(label.property(property.constData()), value);
 }
 

@@ -1,0 +1,22 @@
+#include "MainWindowFixture.h"
+
+#include "platform/ErrorBox.h"
+#include "platform/Locale.h"
+#include "platform/MessageDialog.h"
+
+MainWindowFixture::MainWindowFixture()
+{
+    SetDecimalSeparator(u',');
+    ErrorBox::setHandler([this](const QString &, const QString &text) { errors.append(text); });
+    MessageDialog::setHandler(
+        [this](const QString &caption, const QString &text) { dialogs.append(caption + u'|' + text); });
+    form = std::make_unique<TForm1>();
+    box = new TInfoBox(form.get());
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    form.reset();
+    ErrorBox::setHandler({});
+    MessageDialog::setHandler({});
+}
