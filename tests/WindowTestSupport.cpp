@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QProcess>
 #include <QEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -19,6 +20,17 @@ bool CanActivateWindows()
 bool CanPlaceWindows()
 {
     return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+bool CanStartProcesses()
+{
+    static const bool can = [] {
+        QProcess probe;
+        probe.setProgram(QStringLiteral("/bin/true"));
+        probe.start();
+        return probe.waitForFinished(kWindowTimeout) && probe.exitStatus() == QProcess::NormalExit;
+    }();
+    return can;
 }
 
 bool CanUseClipboard()

@@ -53,6 +53,17 @@ bool CanUseClipboard();
             QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");       \
     } while (false)
 
+// Whether this program can start child processes. Under qemu-user (the
+// arm64 runs) it cannot: the emulator refuses the clone that QProcess asks for.
+bool CanStartProcesses();
+
+// Skips the running test where child processes cannot be started.
+#define SKIP_WITHOUT_PROCESSES()                                                                           \
+    do {                                                                                                   \
+        if (!CanStartProcesses())                                                                          \
+            QSKIP("No child processes here: the emulator refuses QProcess's clone");                      \
+    } while (false)
+
 // How the window system answered a maximise request.
 enum class MaximiseAnswer {
     None,      // nothing came back (no window manager under Xvfb)

@@ -45,6 +45,7 @@ void tst_DesktopOpener::answerOfTheOpener()
     QFETCH(int, exitCode);
     QFETCH(int, delayMs);
     QFETCH(bool, refused);
+    SKIP_WITHOUT_PROCESSES();
     FakeOpener opener(exitCode, delayMs);
     int refusals = 0;
     DesktopOpener::open(kAddress, [&refusals] { ++refusals; }, 800ms);
@@ -68,6 +69,7 @@ void tst_DesktopOpener::noOpenerAtAll()
 
 void tst_DesktopOpener::returnsWithoutWaitingForTheOpener()
 {
+    SKIP_WITHOUT_PROCESSES();
     FakeOpener slowOpener(0, 1500);
     QElapsedTimer clock;
     clock.start();

@@ -36,7 +36,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
-    void maximiseRequestIsTakenBack();
+    void maximiseRequestChangesNothing();
     void numberFieldLooks_data();
     void numberFieldLooks();
     void fonts_data();
@@ -262,16 +262,20 @@ void tst_Haupt::windowFrame()
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(form()), QString(), kWindowTimeout);
 }
 
-// Qt's own Wayland decoration draws a maximise button whatever the window's
-// flags and size limits; what it asks for is taken back.
-void tst_Haupt::maximiseRequestIsTakenBack()
+// A maximise request leaves the window as it is: a window manager refuses it,
+// and what Qt's own Wayland decoration (which draws a maximise button whatever
+// the window's flags and size limits) asks for is taken back.
+void tst_Haupt::maximiseRequestChangesNothing()
 {
     showActive();
     const QSize size = form()->size();
     const MaximiseAnswer answer = RequestMaximise(form());
-    if (answer == MaximiseAnswer::None)
+    if (answer == MaximiseAnswer::None && !WindowManagerRuns())
         QSKIP("No window manager here: nothing answers a maximise request");
-    QCOMPARE(answer, MaximiseAnswer::TakenBack);
+    // A window manager refuses it (no answer at all); where it is reported
+    // (Qt's own Wayland decoration), the window takes it back.
+    QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
+    QVERIFY(!(form()->windowState() & Qt::WindowMaximized));
     QTRY_COMPARE(form()->size(), size);
 }
 
@@ -812,6 +816,7 @@ void tst_Haupt::linkOpensAddressOnPress_data()
 void tst_Haupt::linkOpensAddressOnPress()
 {
     QFETCH(Qt::MouseButton, button);
+    SKIP_WITHOUT_PROCESSES();
     showActive();
     const FakeOpener &opener = m_main->opener;
     QWidget *link = child<QLabel>("Label19");
@@ -826,6 +831,7 @@ void tst_Haupt::linkOpensAddressOnPress()
 
 void tst_Haupt::quickPressesGiveOneRequestEach()
 {
+    SKIP_WITHOUT_PROCESSES();
     showActive();
     const FakeOpener &opener = m_main->opener;
     const QPoint at = InWindow(child<QLabel>("Label19"), QPoint(10, 8));
@@ -854,6 +860,9 @@ void tst_Haupt::refusalShowsErrorDialog()
 {
     QFETCH(bool, openerInstalled);
     QFETCH(int, exitCode);
+    // A refusal must come from the opener's answer, not from a failed start.
+    if (openerInstalled)
+        SKIP_WITHOUT_PROCESSES();
     showActive();
     FakeOpener refusing(exitCode, 0, openerInstalled);
     QTest::mousePress(form()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label19"), QPoint(10, 8)));

@@ -38,7 +38,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
-    void maximiseRequestIsTakenBack();
+    void maximiseRequestChangesNothing();
     void looks_data();
     void looks();
     void rendering();
@@ -221,13 +221,16 @@ void tst_Info::windowFrame()
 }
 
 // As the main window: Qt's own Wayland decoration offers to maximise the box.
-void tst_Info::maximiseRequestIsTakenBack()
+void tst_Info::maximiseRequestChangesNothing()
 {
     openBox();
     const MaximiseAnswer answer = RequestMaximise(box());
-    if (answer == MaximiseAnswer::None)
+    if (answer == MaximiseAnswer::None && !WindowManagerRuns())
         QSKIP("No window manager here: nothing answers a maximise request");
-    QCOMPARE(answer, MaximiseAnswer::TakenBack);
+    // A window manager refuses it (no answer at all); where it is reported
+    // (Qt's own Wayland decoration), the window takes it back.
+    QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
+    QVERIFY(!(box()->windowState() & Qt::WindowMaximized));
     QTRY_COMPARE(box()->size(), QSize(570, 384));
 }
 
@@ -507,6 +510,7 @@ void tst_Info::linkOpensWebSiteOnAnyPress_data()
 void tst_Info::linkOpensWebSiteOnAnyPress()
 {
     QFETCH(Qt::MouseButton, button);
+    SKIP_WITHOUT_PROCESSES();
     openBox();
     const FakeOpener &opener = m_main->opener;
     const QPoint at = InWindow(child<QLabel>("Label1"), QPoint(10, 8));
@@ -521,6 +525,7 @@ void tst_Info::linkOpensWebSiteOnAnyPress()
 
 void tst_Info::quickPressesOnLinkGiveOneRequestEach()
 {
+    SKIP_WITHOUT_PROCESSES();
     openBox();
     const FakeOpener &opener = m_main->opener;
     QWindow *window = box()->windowHandle();
@@ -540,6 +545,7 @@ void tst_Info::quickPressesOnLinkGiveOneRequestEach()
 // A refusal is reported while the box stays open and unchanged.
 void tst_Info::refusalFromTheLinkKeepsTheBoxOpen()
 {
+    SKIP_WITHOUT_PROCESSES();
     openBox();
     FakeOpener refusing(3);
     const QString title = child<TShadowLabel>("TitelLabel")->text();
