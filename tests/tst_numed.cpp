@@ -112,9 +112,25 @@ protected:
 // How the focus leaves a field.
 enum class Leave { Tab, Backtab, MouseOnOther, ByProgram, OtherWindow, ContextMenu, MenuBar };
 
+// One of the three power-of-ten tables: its entries, the first one that
+// counts, how many there are, and the power of ten between neighbours.
+struct PowerTable
+{
+    Extended (*entry)(int);
+    int first;
+    int count;
+    int step;
+};
+const PowerTable kPowerTables[] = {
+    {&PowerOfTen1<Extended>, 0, 32, 1},
+    {&PowerOfTen2<Extended>, 1, 16, 32},
+    {&PowerOfTen3<Extended>, 1, 10, 512},
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Leave)
+Q_DECLARE_METATYPE(PowerTable)
 
 class tst_NumEd : public QObject
 {
@@ -140,27 +156,29 @@ private slots:
 
     void powerTablesAreCorrectlyRounded_data()
     {
-        QTest::addColumn<int>("table");
+        QTest::addColumn<PowerTable>("table");
         QTest::addColumn<int>("index");
         QTest::addColumn<quint64>("significand");
         QTest::addColumn<int>("exponent");
-        QTest::newRow("10^27 exact") << 1 << 27 << quint64(0xcecb8f27f4200f3aULL) << 26;
-        QTest::newRow("10^28") << 1 << 28 << quint64(0x813f3978f8940984ULL) << 30;
-        QTest::newRow("10^31") << 1 << 31 << quint64(0xfc6f7c4045812296ULL) << 39;
-        QTest::newRow("10^32") << 2 << 1 << quint64(0x9dc5ada82b70b59eULL) << 43;
-        QTest::newRow("10^480") << 2 << 15 << quint64(0xb83ed8dc0795a262ULL) << 1531;
-        QTest::newRow("10^512") << 3 << 1 << quint64(0xe319a0aea60e91c7ULL) << 1637;
-        QTest::newRow("10^4608") << 3 << 9 << quint64(0xae3511626ed559f0ULL) << 15244;
+        const PowerTable &p1 = kPowerTables[0];
+        const PowerTable &p2 = kPowerTables[1];
+        const PowerTable &p3 = kPowerTables[2];
+        QTest::newRow("10^27 exact") << p1 << 27 << quint64(0xcecb8f27f4200f3aULL) << 26;
+        QTest::newRow("10^28") << p1 << 28 << quint64(0x813f3978f8940984ULL) << 30;
+        QTest::newRow("10^31") << p1 << 31 << quint64(0xfc6f7c4045812296ULL) << 39;
+        QTest::newRow("10^32") << p2 << 1 << quint64(0x9dc5ada82b70b59eULL) << 43;
+        QTest::newRow("10^480") << p2 << 15 << quint64(0xb83ed8dc0795a262ULL) << 1531;
+        QTest::newRow("10^512") << p3 << 1 << quint64(0xe319a0aea60e91c7ULL) << 1637;
+        QTest::newRow("10^4608") << p3 << 9 << quint64(0xae3511626ed559f0ULL) << 15244;
     }
 
     void powerTablesAreCorrectlyRounded()
     {
-        QFETCH(int, table);
+        QFETCH(PowerTable, table);
         QFETCH(int, index);
         QFETCH(quint64, significand);
         QFETCH(int, exponent);
-        const Extended p = table == 1 ? PowerOfTen1(index) : table == 2 ? PowerOfTen2(index) : PowerOfTen3(index);
-        const auto [m, e] = bits(p);
+        const auto [m, e] = bits(table.entry(index));
         QCOMPARE(m, significand);
         QCOMPARE(e, exponent);
     }
@@ -169,14 +187,11 @@ private slots:
     // rounded to a 64-bit significand, ties to even.
     void powerTablesHoldTheNearestValues()
     {
-        for (int table = 1; table <= 3; ++table) {
-            const int count = table == 1 ? 32 : table == 2 ? 16 : 10;
-            const int step = table == 1 ? 1 : table == 2 ? 32 : 512;
-            for (int i = table == 1 ? 0 : 1; i < count; ++i) {
-                const int n = i * step;
+        for (const PowerTable &table : kPowerTables) {
+            for (int i = table.first; i < table.count; ++i) {
+                const int n = i * table.step;
                 const auto [m, e] = nearestPowerOfTen(n);
-                const Extended p = table == 1 ? PowerOfTen1(i) : table == 2 ? PowerOfTen2(i) : PowerOfTen3(i);
-                const auto [pm, pe] = bits(p);
+                const auto [pm, pe] = bits(table.entry(i));
                 QVERIFY2(pm == m && pe == e, qPrintable(QStringLiteral("10^%1").arg(n)));
             }
         }
