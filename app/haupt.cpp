@@ -20,7 +20,6 @@
 
 TForm1 *Form1 = nullptr;
 
-
 QString MakerWebHost()
 {
     return QStringLiteral("www.steuerlupe.example");
@@ -39,8 +38,7 @@ void ShellOpen(const QString &document)
     });
 }
 
-TForm1::TForm1(QWidget *parent)
-    : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     ui.setupUi(this);
     applyWindowDescription();

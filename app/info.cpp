@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QShowEvent>
 
-
 TInfoBox *InfoBox = nullptr;
 
 namespace {
@@ -20,9 +19,7 @@ constexpr QSize kLogoSize{32, 32};
 
 } // namespace
 
-TInfoBox::TInfoBox(TForm1 *mainWindow)
-    : QDialog(mainWindow)
-    , m_mainWindow(mainWindow)
+TInfoBox::TInfoBox(TForm1 *mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
 {
     ui.setupUi(this);
     ApplyFontPixelSizes(this);

@@ -31,7 +31,6 @@ private slots:
     void Label1MouseDown();
 
 private:
-
     Ui::TInfoBox ui;
     TForm1 *m_mainWindow;
 };

@@ -192,7 +192,9 @@ int main(int argc, char *argv[])
         const QStringList parts = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed().split(u';');
         if (parts.size() != 7)
             fail("the other backend's benchmark gave no figures");
-        rows.push_back({parts[0], {parts[1].toDouble(), parts[2].toDouble()}, {parts[3].toDouble(), parts[4].toDouble()},
+        rows.push_back({parts[0],
+                        {parts[1].toDouble(), parts[2].toDouble()},
+                        {parts[3].toDouble(), parts[4].toDouble()},
                         {parts[5].toDouble(), parts[6].toDouble()}});
     }
 

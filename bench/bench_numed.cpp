@@ -88,15 +88,17 @@ int main()
     const double glibcWrite = medianMs([&] {
         char buffer[64];
         for (long c : prices.cents)
-            sink = sink + static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.2Lf", static_cast<long double>(c) / 100));
+            sink = sink
+                + static_cast<std::size_t>(
+                       std::snprintf(buffer, sizeof buffer, "%.2Lf", static_cast<long double>(c) / 100));
     });
     const double glibcRead = medianMs([&] {
         for (const std::string &t : prices.texts)
             sink = sink + static_cast<std::size_t>(std::strtold(t.c_str(), nullptr) > 0);
     });
 
-    std::printf("%d values, medians of %d runs; glibc: snprintf %.2f ms, strtold %.2f ms\n", kValues, kRuns,
-                glibcWrite, glibcRead);
+    std::printf("%d values, medians of %d runs; glibc: snprintf %.2f ms, strtold %.2f ms\n", kValues, kRuns, glibcWrite,
+                glibcRead);
     std::printf("%-10s %24s %24s\n", "backend", "FloatToStrDec (ratio)", "TextToFloat (ratio)");
     auto report = [&](const char *backend, Times t) {
         std::printf("%-10s %15.2f ms (%4.2f) %15.2f ms (%4.2f)\n", backend, t.write, t.write / glibcWrite, t.read,

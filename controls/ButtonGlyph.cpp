@@ -86,8 +86,7 @@ void TButtonGlyph::ChangeNumGlyphs(int value)
     m_numGlyphs = value;
 }
 
-QImage TButtonGlyph::RenderStateImage(TGlyphState state, int width, int height, bool transparent,
-                                      qreal ratio) const
+QImage TButtonGlyph::RenderStateImage(TGlyphState state, int width, int height, bool transparent, qreal ratio) const
 {
     const QImage &picture = m_glyphBitmap->Image();
     const int cellWidth = picture.width() / m_numGlyphs;
@@ -120,8 +119,7 @@ QImage TButtonGlyph::RenderStateImage(TGlyphState state, int width, int height, 
     return image;
 }
 
-int TButtonGlyph::BuildStateImage(TGlyphState state, int width, int height, bool transparent,
-                                  qreal devicePixelRatio)
+int TButtonGlyph::BuildStateImage(TGlyphState state, int width, int height, bool transparent, qreal devicePixelRatio)
 {
     if (state == gsDown && m_numGlyphs < 3)
         state = gsUp;

@@ -21,7 +21,8 @@ enum TGlyphState : quint8 {
 };
 
 // Where PaintContent places glyph and caption before the pressed look moves them.
-struct TGlyphLayout {
+struct TGlyphLayout
+{
     int GlyphX = 0;
     int GlyphY = 0;
     int GlyphWidth = 0;
@@ -73,20 +74,17 @@ public:
     // The image has devicePixelRatio times as many pixels each way, so that it
     // is drawn at a screen's full resolution; images made for another ratio
     // are dropped and made again.
-    int BuildStateImage(TGlyphState state, int width, int height, bool transparent,
-                        qreal devicePixelRatio = 1.0);
-    void PaintGlyphImage(QPainter &canvas, int x, int y, int width, int height, TGlyphState state,
-                         bool transparent);
+    int BuildStateImage(TGlyphState state, int width, int height, bool transparent, qreal devicePixelRatio = 1.0);
+    void PaintGlyphImage(QPainter &canvas, int x, int y, int width, int height, TGlyphState state, bool transparent);
     // Paints caption centred in textBounds on one line, shadow pass first; the
     // painter's font shrinks a point at a time until the caption fits and gets
     // its old size back afterwards.
-    void PaintCaptionText(QPainter &canvas, const QString &caption, QRect textBounds, TGlyphState state,
-                          int shadow);
+    void PaintCaptionText(QPainter &canvas, const QString &caption, QRect textBounds, TGlyphState state, int shadow);
     static TGlyphLayout ComputeLayout(const QRect &client, const QString &caption, int margin);
     // Paints glyph and caption for state onto canvas, whose font is the
     // button's font; textBounds receives the rectangle the caption was centred in.
-    void PaintContent(QPainter &canvas, const QRect &client, const QString &caption, int margin,
-                      TGlyphState state, int shadow, bool transparent, int style3D, QRect &textBounds);
+    void PaintContent(QPainter &canvas, const QRect &client, const QString &caption, int margin, TGlyphState state,
+                      int shadow, bool transparent, int style3D, QRect &textBounds);
 
 private:
     void DrawCaptionPass(QPainter &canvas, const QString &caption, const QRect &r, bool fit);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-TGlyphList::TGlyphList(int width, int height) : TImageList(width, height) {}
+TGlyphList::TGlyphList(int width, int height) : TImageList(width, height) { }
 
 TGlyphList::~TGlyphList() = default;
 

@@ -28,13 +28,9 @@ template QString FloatToStrDec<HardExtended>(HardExtended, int, int);
 template bool TextToFloat<HardExtended>(const QString &, HardExtended &);
 #endif
 
-TEdit2::TEdit2(QWidget *parent)
-    : QLineEdit(parent)
-{
-}
+TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent) { }
 
-TNumEditQ::TNumEditQ(QWidget *parent)
-    : TEdit2(parent)
+TNumEditQ::TNumEditQ(QWidget *parent) : TEdit2(parent)
 {
     resize(81, height());
     SetValue(0);
@@ -92,7 +88,8 @@ QString allowedPart(const QString &typed)
 
 void TNumEditQ::keyPressEvent(QKeyEvent *event)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
     const bool shortcut = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
     const QString typed = event->text();
     if (!shortcut && !typed.isEmpty()) {

@@ -81,9 +81,7 @@ X Scale10(std::type_identity_t<X> value, long long k)
         return value * 0;
     const auto &p = NumEdDetail::powers<X>();
     const long long j = k < 0 ? -k : k;
-    auto step = [&](X factor) {
-        value = k > 0 ? Arith::mul<X>(value, factor) : value / factor;
-    };
+    auto step = [&](X factor) { value = k > 0 ? Arith::mul<X>(value, factor) : value / factor; };
     step(p.p1[j % 32]);
     if ((j / 32) % 16 != 0)
         step(p.p2[(j / 32) % 16]);

@@ -70,8 +70,7 @@ TShadowLabel::Fit fitText(const QFont &font, const QRect &box, int flags, const 
 
 } // namespace
 
-TShadowLabel::TShadowLabel(QWidget *parent)
-    : QLabel(parent)
+TShadowLabel::TShadowLabel(QWidget *parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     QLabel::setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -170,9 +169,15 @@ int TShadowLabel::drawFlags() const
 {
     int flags = Qt::TextExpandTabs | Qt::TextShowMnemonic;
     switch (Alignment()) {
-    case taLeftJustify: flags |= Qt::AlignLeft; break;
-    case taRightJustify: flags |= Qt::AlignRight; break;
-    case taCenter: flags |= Qt::AlignHCenter; break;
+    case taLeftJustify:
+        flags |= Qt::AlignLeft;
+        break;
+    case taRightJustify:
+        flags |= Qt::AlignRight;
+        break;
+    case taCenter:
+        flags |= Qt::AlignHCenter;
+        break;
     }
     if (wordWrap())
         flags |= Qt::TextWordWrap;
@@ -198,9 +203,12 @@ int TShadowLabel::verticalOffset(TTextLayout layout, int boxHeight, int textHeig
 {
     const int spare = boxHeight - textHeight;
     switch (layout) {
-    case tlTop: return 0;
-    case tlCenter: return std::max(0, spare / 2);
-    case tlBottom: return std::max(0, spare);
+    case tlTop:
+        return 0;
+    case tlCenter:
+        return std::max(0, spare / 2);
+    case tlBottom:
+        return std::max(0, spare);
     }
     return 0;
 }

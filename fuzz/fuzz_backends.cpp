@@ -119,15 +119,43 @@ void steer(std::uint8_t mode, Pattern &a, Pattern &b, std::string &text, int &sc
         auto special = [](Pattern &p, unsigned kind) {
             const std::uint16_t sign = p.signExponent & 0x8000;
             switch (kind % 9) {
-            case 0: p.signExponent = sign; p.significand |= kTop; break;                      // pseudo-denormal
-            case 1: p.significand &= ~kTop; if ((p.signExponent & 0x7fff) == 0) p.signExponent |= 1; break; // unnormal
-            case 2: p.signExponent = sign | 0x7fff; p.significand = 0; break;                 // pseudo-infinity
-            case 3: p.signExponent = sign | 0x7fff; p.significand = (p.significand & ~kTop) | 1; break; // pseudo-NaN
-            case 4: p.signExponent = sign | 0x7fff; p.significand = (kTop | (p.significand & ~(3ULL << 62))) | 1; break; // signalling NaN
-            case 5: p.signExponent = sign | 0x7fff; p.significand |= 3ULL << 62; break;      // quiet NaN
-            case 6: p.signExponent = sign | 0x7fff; p.significand = kTop; break;             // infinity
-            case 7: p.signExponent = sign; p.significand = 0; break;                         // zero
-            default: p.signExponent = sign; p.significand &= ~kTop; break;                   // denormal
+            case 0:
+                p.signExponent = sign;
+                p.significand |= kTop;
+                break; // pseudo-denormal
+            case 1:
+                p.significand &= ~kTop;
+                if ((p.signExponent & 0x7fff) == 0)
+                    p.signExponent |= 1;
+                break; // unnormal
+            case 2:
+                p.signExponent = sign | 0x7fff;
+                p.significand = 0;
+                break; // pseudo-infinity
+            case 3:
+                p.signExponent = sign | 0x7fff;
+                p.significand = (p.significand & ~kTop) | 1;
+                break; // pseudo-NaN
+            case 4:
+                p.signExponent = sign | 0x7fff;
+                p.significand = (kTop | (p.significand & ~(3ULL << 62))) | 1;
+                break; // signalling NaN
+            case 5:
+                p.signExponent = sign | 0x7fff;
+                p.significand |= 3ULL << 62;
+                break; // quiet NaN
+            case 6:
+                p.signExponent = sign | 0x7fff;
+                p.significand = kTop;
+                break; // infinity
+            case 7:
+                p.signExponent = sign;
+                p.significand = 0;
+                break; // zero
+            default:
+                p.signExponent = sign;
+                p.significand &= ~kTop;
+                break; // denormal
             }
         };
         special(a, pick);
@@ -193,7 +221,8 @@ QByteArray describeOutcome(const Outcome &o)
 
 void same(const Outcome &unit, const Outcome &software, const char *what, const QByteArray &operands)
 {
-    require(unit == software, what, operands + ": x87 unit " + describeOutcome(unit) + ", software " + describeOutcome(software));
+    require(unit == software, what,
+            operands + ": x87 unit " + describeOutcome(unit) + ", software " + describeOutcome(software));
 }
 
 void compareArithmetic(Pattern pa, Pattern pb)
@@ -202,10 +231,14 @@ void compareArithmetic(Pattern pa, Pattern pb)
     const SoftExtended sa = make<SoftExtended>(pa), sb = make<SoftExtended>(pb);
     const QByteArray operands = describe(ha) + " and " + describe(hb);
 
-    same(outcomeOf<HardExtended>([&] { return ha + hb; }), outcomeOf<SoftExtended>([&] { return sa + sb; }), "a + b", operands);
-    same(outcomeOf<HardExtended>([&] { return ha - hb; }), outcomeOf<SoftExtended>([&] { return sa - sb; }), "a - b", operands);
-    same(outcomeOf<HardExtended>([&] { return ha * hb; }), outcomeOf<SoftExtended>([&] { return sa * sb; }), "a * b", operands);
-    same(outcomeOf<HardExtended>([&] { return ha / hb; }), outcomeOf<SoftExtended>([&] { return sa / sb; }), "a / b", operands);
+    same(outcomeOf<HardExtended>([&] { return ha + hb; }), outcomeOf<SoftExtended>([&] { return sa + sb; }), "a + b",
+         operands);
+    same(outcomeOf<HardExtended>([&] { return ha - hb; }), outcomeOf<SoftExtended>([&] { return sa - sb; }), "a - b",
+         operands);
+    same(outcomeOf<HardExtended>([&] { return ha * hb; }), outcomeOf<SoftExtended>([&] { return sa * sb; }), "a * b",
+         operands);
+    same(outcomeOf<HardExtended>([&] { return ha / hb; }), outcomeOf<SoftExtended>([&] { return sa / sb; }), "a / b",
+         operands);
     same(outcomeOf<HardExtended>([&] { return Arith::add<HardExtended>(ha, hb); }),
          outcomeOf<SoftExtended>([&] { return Arith::add<SoftExtended>(sa, sb); }), "Arith::add", operands);
     same(outcomeOf<HardExtended>([&] { return Arith::sub<HardExtended>(ha, hb); }),
@@ -215,8 +248,10 @@ void compareArithmetic(Pattern pa, Pattern pb)
     same(outcomeOf<HardExtended>([&] { return Arith::div<HardExtended>(ha, hb); }),
          outcomeOf<SoftExtended>([&] { return Arith::div<SoftExtended>(sa, sb); }), "Arith::div", operands);
 
-    const int hOrder = (ha < hb) | (ha == hb) << 1 | (ha > hb) << 2 | (ha <= hb) << 3 | (ha >= hb) << 4 | (ha != hb) << 5;
-    const int sOrder = (sa < sb) | (sa == sb) << 1 | (sa > sb) << 2 | (sa <= sb) << 3 | (sa >= sb) << 4 | (sa != sb) << 5;
+    const int hOrder =
+        (ha < hb) | (ha == hb) << 1 | (ha > hb) << 2 | (ha <= hb) << 3 | (ha >= hb) << 4 | (ha != hb) << 5;
+    const int sOrder =
+        (sa < sb) | (sa == sb) << 1 | (sa > sb) << 2 | (sa <= sb) << 3 | (sa >= sb) << 4 | (sa != sb) << 5;
     require(hOrder == sOrder, "comparisons", operands);
 }
 
@@ -232,7 +267,8 @@ void compareSingle(Pattern p, int width, int decimals, int scale)
     require(ilogb(h) == ilogb(s), "ilogb", operand);
     require(llrint(h) == llrint(s), "llrint", operand);
     same(outcomeOf<HardExtended>([&] { return -h; }), outcomeOf<SoftExtended>([&] { return -s; }), "negation", operand);
-    same(outcomeOf<HardExtended>([&] { return fabs(h); }), outcomeOf<SoftExtended>([&] { return fabs(s); }), "fabs", operand);
+    same(outcomeOf<HardExtended>([&] { return fabs(h); }), outcomeOf<SoftExtended>([&] { return fabs(s); }), "fabs",
+         operand);
 
     const auto hDouble = std::bit_cast<std::uint64_t>(static_cast<double>(h));
     const auto sDouble = std::bit_cast<std::uint64_t>(static_cast<double>(s));
@@ -252,8 +288,9 @@ void compareSingle(Pattern p, int width, int decimals, int scale)
 
     // The low eight bytes as a double.
     const double d = std::bit_cast<double>(p.significand);
-    same(outcomeOf<HardExtended>([&] { return HardExtended(d); }), outcomeOf<SoftExtended>([&] { return SoftExtended(d); }),
-         "conversion from double", QByteArray::number(p.significand, 16));
+    same(outcomeOf<HardExtended>([&] { return HardExtended(d); }),
+         outcomeOf<SoftExtended>([&] { return SoftExtended(d); }), "conversion from double",
+         QByteArray::number(p.significand, 16));
 
     same(outcomeOf<HardExtended>([&] { return Scale10<HardExtended>(h, scale); }),
          outcomeOf<SoftExtended>([&] { return Scale10<SoftExtended>(s, scale); }), "Scale10",

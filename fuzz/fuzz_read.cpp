@@ -77,13 +77,15 @@ void checkReading(const QString &text)
         overflow = true;
     }
     const QByteArray details = describe(text) + " gave " + describe(value) + (overflow ? " (overflow)" : "")
-                               + ", reference " + describe(expected.value);
+        + ", reference " + describe(expected.value);
     switch (expected.kind) {
     case Reference::ReadResult::NotANumber:
-        require(!isNumber && !overflow, "a text that is not a number is read as not a number, without a fault", details);
+        require(!isNumber && !overflow, "a text that is not a number is read as not a number, without a fault",
+                details);
         break;
     case Reference::ReadResult::Number:
-        require(isNumber && !overflow && sameValue(value, expected.value), "reading agrees with the reference", details);
+        require(isNumber && !overflow && sameValue(value, expected.value), "reading agrees with the reference",
+                details);
         break;
     case Reference::ReadResult::Overflow:
         require(overflow, "a number beyond the extended range faults with an overflow", details);
@@ -151,14 +153,15 @@ bool leaveAndCheck(Harness &h, Extended &readValue)
     QCoreApplication::sendEvent(&field, &leave);
     const QString after = field.text();
     const QByteArray details = describe(before) + " became " + describe(after) + ", error " + describe(h.errorText)
-                               + ", Nkst " + QByteArray::number(field.Nkst());
+        + ", Nkst " + QByteArray::number(field.Nkst());
 
     auto written = [&](Extended value) {
         return Reference::write(value, 0, field.Nkst()).replace(u'.', DecimalSeparator());
     };
     switch (expected.kind) {
     case Reference::ReadResult::NotANumber:
-        require(h.errorText.isEmpty() && after == written(0), "a text that is not a number is rewritten as zero", details);
+        require(h.errorText.isEmpty() && after == written(0), "a text that is not a number is rewritten as zero",
+                details);
         return false;
     case Reference::ReadResult::Number:
         require(h.errorText.isEmpty() && after == written(expected.value), "the rewrite agrees with the reference",
@@ -166,7 +169,8 @@ bool leaveAndCheck(Harness &h, Extended &readValue)
         readValue = expected.value;
         return true;
     case Reference::ReadResult::Overflow:
-        require(h.errorText == overflowText && after == before, "an overflow is reported and leaves the text alone", details);
+        require(h.errorText == overflowText && after == before, "an overflow is reported and leaves the text alone",
+                details);
         return false;
     case Reference::ReadResult::Unspecified:
         require(h.errorText.isEmpty() ? after.size() <= 255 : (h.errorText == overflowText && after == before),
@@ -219,7 +223,7 @@ std::pair<QString, long long> decimalValue(const QString &text)
 bool allowedFormChange(const QString &rewritten, const QString &again)
 {
     return rewritten.contains(QStringLiteral("E+0036")) && !again.contains(u'E')
-           && decimalValue(rewritten) == decimalValue(again);
+        && decimalValue(rewritten) == decimalValue(again);
 }
 
 } // namespace

@@ -51,11 +51,12 @@ void checkReadBack(Extended value, const QString &text, int width, int decimals)
     } catch (const EOverflow &) {
         overflow = true;
     }
-    const QByteArray details = describe(value) + " as " + describe(text) + " read back as " + describe(back)
-                               + (overflow ? " (overflow)" : "");
+    const QByteArray details =
+        describe(value) + " as " + describe(text) + " read back as " + describe(back) + (overflow ? " (overflow)" : "");
     if (overflow) {
         // Only a value at the very top, rounded up past the largest extended.
-        require(text.contains(QStringLiteral("E+4932")), "a written text overflows only at the top of the range", details);
+        require(text.contains(QStringLiteral("E+4932")), "a written text overflows only at the top of the range",
+                details);
         return;
     }
     require(isNumber && isfinite(back), "a finite value's text reads back as a finite number", details);
@@ -95,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString text = FloatToStrDec(value, width, decimals);
     const QByteArray details = describe(value) + " width " + QByteArray::number(width) + " decimals "
-                               + QByteArray::number(decimals) + " gave " + describe(text);
+        + QByteArray::number(decimals) + " gave " + describe(text);
     require(text.size() <= 255 && text.size() >= width, "the text fills the width and has at most 255 characters",
             details);
 
@@ -105,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         break;
     case Encoding::NaN:
     case Encoding::Infinity:
-        require(text == Reference::write(value, width, decimals), "a value that is not finite agrees with the reference",
-                details);
+        require(text == Reference::write(value, width, decimals),
+                "a value that is not finite agrees with the reference", details);
         break;
     case Encoding::Finite: {
         const QString expected = Reference::write(value, width, decimals);

@@ -11,8 +11,7 @@
 
 #include <memory>
 
-Application::Application(int &argc, char **argv)
-    : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Only the application name is set: Qt appends a set display name to every
     // window title, and the main window's title must stay as it is. The error

@@ -16,19 +16,19 @@ public:
 class EOverflow : public EMathError
 {
 public:
-    EOverflow() : EMathError("Gleitkommaüberlauf") {}
+    EOverflow() : EMathError("Gleitkommaüberlauf") { }
 };
 
 class EZeroDivide : public EMathError
 {
 public:
-    EZeroDivide() : EMathError("Gleitkommadivision durch Null") {}
+    EZeroDivide() : EMathError("Gleitkommadivision durch Null") { }
 };
 
 class EInvalidOp : public EMathError
 {
 public:
-    EInvalidOp() : EMathError("Ungültige Gleitkommaoperation") {}
+    EInvalidOp() : EMathError("Ungültige Gleitkommaoperation") { }
 };
 
 #if STEUERLUPE_X87

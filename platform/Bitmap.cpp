@@ -8,13 +8,12 @@ QImage normalised(const QImage &image)
         return QImage();
     if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
         return image;
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 } // namespace
 
-TBitmap::TBitmap(const QImage &image) : m_image(normalised(image)) {}
+TBitmap::TBitmap(const QImage &image) : m_image(normalised(image)) { }
 
 void TBitmap::Assign(const TBitmap *source)
 {

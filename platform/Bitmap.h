@@ -40,7 +40,7 @@ public:
     TColor TransparentColor() const;
 
     // Would release the device handle; a QImage has none, the pixels stay.
-    void Dormant() {}
+    void Dormant() { }
 
     // Runs OnChange; for callers that changed the picture some other way.
     void Changed();

@@ -73,7 +73,6 @@ public:
     }
 };
 
-
 } // namespace
 
 void ApplyClassicLook(QWidget *root)

@@ -22,7 +22,10 @@ inline constexpr TColor clWindowFrame = clSystemColor | 6;
 inline constexpr TColor clBtnFace = clSystemColor | 15;
 inline constexpr TColor clBtnShadow = clSystemColor | 16;
 
-constexpr bool IsSystemColor(TColor color) { return (color & clSystemColor) != 0; }
+constexpr bool IsSystemColor(TColor color)
+{
+    return (color & clSystemColor) != 0;
+}
 
 // Builds the RGB colour value 0x00BBGGRR.
 constexpr TColor RGBColor(int red, int green, int blue)

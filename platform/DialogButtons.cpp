@@ -142,9 +142,7 @@ void TButton::Click()
     QAbstractButton::click();
 }
 
-void TButton::SetButtonStyle(bool)
-{
-}
+void TButton::SetButtonStyle(bool) { }
 
 bool TButton::event(QEvent *e)
 {

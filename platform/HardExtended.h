@@ -21,13 +21,10 @@ class HardExtended
 {
 public:
     constexpr HardExtended() = default;
-    constexpr HardExtended(double value) : m_value(value) {}
+    constexpr HardExtended(double value) : m_value(value) { }
     template<std::integral I>
-        requires(!std::same_as<I, bool>)
-    constexpr HardExtended(I value) : m_value(static_cast<long double>(value))
-    {
-    }
-    explicit constexpr HardExtended(long double value) : m_value(value) {}
+    requires(!std::same_as<I, bool>) constexpr HardExtended(I value) : m_value(static_cast<long double>(value)) { }
+    explicit constexpr HardExtended(long double value) : m_value(value) { }
 
     constexpr long double native() const { return m_value; }
 

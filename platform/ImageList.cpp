@@ -100,8 +100,8 @@ void TImageList::ReplaceMasked(int index, const QImage &image, TColor maskColor)
     store(index, image, pixelsOfColour(image, pixelSize(image.devicePixelRatio()), ColorToRGB(maskColor).rgb()));
 }
 
-void TImageList::Draw(QPainter &painter, int index, int x, int y, int dx, int dy, DrawStyle style,
-                      TColor background, TColor blend) const
+void TImageList::Draw(QPainter &painter, int index, int x, int y, int dx, int dy, DrawStyle style, TColor background,
+                      TColor blend) const
 {
     const Entry &image = entry(index);
     const int width = (dx <= 0 || dx > m_width) ? m_width : dx;

@@ -56,8 +56,8 @@ public:
     // Draws the dx x dy part from the top-left corner of image index at (x, y);
     // dx or dy of 0, or beyond the image, mean the whole width or height.
     // background and blend are resolved with ColorToRGB; clNone means none.
-    void Draw(QPainter &painter, int index, int x, int y, int dx, int dy, DrawStyle style,
-              TColor background = clNone, TColor blend = clNone) const;
+    void Draw(QPainter &painter, int index, int x, int y, int dx, int dy, DrawStyle style, TColor background = clNone,
+              TColor blend = clNone) const;
 
     // Image index as stored (Format_RGB32, with its devicePixelRatio) and its
     // transparency at (x, y) of the drawn size: true where masked.
@@ -65,9 +65,10 @@ public:
     bool IsMasked(int index, int x, int y) const;
 
 private:
-    struct Entry {
-        QImage pixels;   // Format_RGB32
-        QImage masked;   // Format_ARGB32_Premultiplied with alpha 0 where masked; null when opaque
+    struct Entry
+    {
+        QImage pixels; // Format_RGB32
+        QImage masked; // Format_ARGB32_Premultiplied with alpha 0 where masked; null when opaque
     };
     const Entry &entry(int index) const;
     // The list's image size in the pixels of an image with that ratio.

@@ -8,9 +8,7 @@ namespace {
 class MouseDownFilter : public QObject
 {
 public:
-    MouseDownFilter(QWidget *control, std::function<void()> handler)
-        : QObject(control)
-        , m_handler(std::move(handler))
+    MouseDownFilter(QWidget *control, std::function<void()> handler) : QObject(control), m_handler(std::move(handler))
     {
         control->installEventFilter(this);
     }

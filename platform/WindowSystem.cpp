@@ -26,7 +26,7 @@ QByteArray PlatformForSession(const QProcessEnvironment &environment, const QStr
     if (userChosePlatform(environment, arguments))
         return {};
     const bool waylandSession = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-                                || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland");
     const bool xServer = !environment.value(QStringLiteral("DISPLAY")).isEmpty();
     if (!waylandSession || !xServer)
         return {};

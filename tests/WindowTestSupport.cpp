@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
-#include <QProcess>
 #include <QEvent>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -44,11 +44,7 @@ namespace {
 class MaximiseWatch : public QObject
 {
 public:
-    explicit MaximiseWatch(QWidget *window)
-        : m_window(window)
-    {
-        window->installEventFilter(this);
-    }
+    explicit MaximiseWatch(QWidget *window) : m_window(window) { window->installEventFilter(this); }
     bool seen = false;
 
 protected:
@@ -75,7 +71,7 @@ MaximiseAnswer RequestMaximise(QWidget *window)
     const bool back = QTest::qWaitFor(
         [&] {
             return !(window->windowState() & Qt::WindowMaximized)
-                   && !(window->windowHandle()->windowStates() & Qt::WindowMaximized);
+                && !(window->windowHandle()->windowStates() & Qt::WindowMaximized);
         },
         kWindowTimeout);
     return back ? MaximiseAnswer::TakenBack : MaximiseAnswer::Stayed;

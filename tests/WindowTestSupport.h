@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QObject>
-#include <QTest>
-#include <QWidget>
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
+#include <QObject>
 #include <QPair>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
 
 #include <functional>
 
@@ -33,24 +33,24 @@ bool CanPlaceWindows();
 bool CanUseClipboard();
 
 // Skips the running test where the window system cannot activate windows.
-#define SKIP_WITHOUT_ACTIVATION()                                                                          \
-    do {                                                                                                   \
-        if (!CanActivateWindows())                                                                         \
-            QSKIP("Wayland: no window becomes active without a seat, and a client cannot activate itself"); \
+#define SKIP_WITHOUT_ACTIVATION()                                                                                      \
+    do {                                                                                                               \
+        if (!CanActivateWindows())                                                                                     \
+            QSKIP("Wayland: no window becomes active without a seat, and a client cannot activate itself");            \
     } while (false)
 
 // Skips the running test where windows cannot place themselves.
-#define SKIP_WITHOUT_PLACEMENT()                                                                           \
-    do {                                                                                                   \
-        if (!CanPlaceWindows())                                                                            \
-            QSKIP("Wayland: the compositor places windows; a client neither moves nor sees its position"); \
+#define SKIP_WITHOUT_PLACEMENT()                                                                                       \
+    do {                                                                                                               \
+        if (!CanPlaceWindows())                                                                                        \
+            QSKIP("Wayland: the compositor places windows; a client neither moves nor sees its position");             \
     } while (false)
 
 // Skips the running test where there is no clipboard.
-#define SKIP_WITHOUT_CLIPBOARD()                                                                           \
-    do {                                                                                                   \
-        if (!CanUseClipboard())                                                                            \
-            QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");       \
+#define SKIP_WITHOUT_CLIPBOARD()                                                                                       \
+    do {                                                                                                               \
+        if (!CanUseClipboard())                                                                                        \
+            QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");                   \
     } while (false)
 
 // Whether this program can start child processes. Under qemu-user (the
@@ -58,10 +58,10 @@ bool CanUseClipboard();
 bool CanStartProcesses();
 
 // Skips the running test where child processes cannot be started.
-#define SKIP_WITHOUT_PROCESSES()                                                                           \
-    do {                                                                                                   \
-        if (!CanStartProcesses())                                                                          \
-            QSKIP("No child processes here: the emulator refuses QProcess's clone");                      \
+#define SKIP_WITHOUT_PROCESSES()                                                                                       \
+    do {                                                                                                               \
+        if (!CanStartProcesses())                                                                                      \
+            QSKIP("No child processes here: the emulator refuses QProcess's clone");                                   \
     } while (false)
 
 // How the window system answered a maximise request.
@@ -120,7 +120,7 @@ template<typename T>
 T *Child(const QObject *root, const char *name)
 {
     T *found = root->objectName() == QLatin1String(name) ? qobject_cast<T *>(const_cast<QObject *>(root))
-                                                           : root->findChild<T *>(QLatin1String(name));
+                                                         : root->findChild<T *>(QLatin1String(name));
     if (!found)
         qFatal("no control %s", name);
     return found;

@@ -84,6 +84,8 @@ QWidget *tst_Accessibility::root(Root window) const
 
 void tst_Accessibility::numberFieldIsNamedByItsLabel_data()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     QTest::addColumn<QString>("labelName");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readOnly");
@@ -95,6 +97,7 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel_data()
     QTest::newRow("NeuerPreisEdit") << "Label12" << "neuer Preis" << true;
     QTest::newRow("PreisIncAbsEdit") << "Label14" << "Preiserhöhung absolut" << true;
     QTest::newRow("PreisIncProzEdit") << "Label16" << "Preiserhöhung prozentual" << true;
+    // clang-format on
 }
 
 void tst_Accessibility::numberFieldIsNamedByItsLabel()

@@ -1,5 +1,5 @@
-#include "platform/Application.h"
 #include "controls/NumEd.h"
+#include "platform/Application.h"
 #include "platform/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
@@ -74,7 +74,8 @@ private:
 void tst_Application::init()
 {
     m_errors.clear();
-    ErrorBox::setHandler([this](const QString &caption, const QString &text) { m_errors.append(caption + u'|' + text); });
+    ErrorBox::setHandler(
+        [this](const QString &caption, const QString &text) { m_errors.append(caption + u'|' + text); });
 }
 
 void tst_Application::cleanup()
@@ -129,7 +130,7 @@ void tst_Application::applicationIcon()
     QCOMPARE(icon.size(), QSize(32, 32));
     const QSet<QRgb> colours = ColoursIn(icon);
     QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
-    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);       // transparent around the picture
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // transparent around the picture
     QCOMPARE(qAlpha(icon.pixel(12, 12)), 255);
 }
 
@@ -215,7 +216,7 @@ void tst_Application::qtTextsFollowTheLocale_data()
     QTest::addColumn<bool>("translated");
     QTest::addColumn<QStringList>("menu");
     QTest::addColumn<QString>("copyShortcut");
-    const QStringList german{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
+    const QStringList german{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden",  "&Kopieren",
                              "Einf&ügen",   "Löschen",           "Alles auswählen"};
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << true << german << "Strg+C";
     QTest::newRow("Austrian German") << QLocale(QLocale::German, QLocale::Austria) << true << german << "Strg+C";

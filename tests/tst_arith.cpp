@@ -18,7 +18,10 @@ class tst_Arith : public QObject
 
 private slots:
 #if STEUERLUPE_X87
-    void initTestCase() { InitArithmeticUnit(); }
+    void initTestCase()
+    {
+        InitArithmeticUnit();
+    }
 
     void controlWordIsExtendedNearest()
     {
@@ -29,7 +32,8 @@ private slots:
         InitArithmeticUnit();
         QCOMPARE(ArithmeticControlWord() & 0x0f00, 0x0300); // 64-bit precision, nearest
         // A 64-bit significand is kept.
-        QCOMPARE(Arith::add(1, Extended::fromBits(0x3fff - 63, 1ULL << 63)), Extended::fromBits(0x3fff, (1ULL << 63) + 1));
+        QCOMPARE(Arith::add(1, Extended::fromBits(0x3fff - 63, 1ULL << 63)),
+                 Extended::fromBits(0x3fff, (1ULL << 63) + 1));
     }
 #endif
 

@@ -19,7 +19,6 @@
 
 #include <memory>
 
-
 Q_DECLARE_METATYPE(TBitBtnKind)
 
 namespace {
@@ -111,7 +110,10 @@ struct DialogFixture
         QTRY_VERIFY(widget->hasFocus());
     }
 
-    QList<int> clicks() const { return {int(firstClicks.count()), int(defaultClicks.count()), int(cancelClicks.count())}; }
+    QList<int> clicks() const
+    {
+        return {int(firstClicks.count()), int(defaultClicks.count()), int(cancelClicks.count())};
+    }
 };
 
 // A window with one shown button, 100 × 30, whose paints are counted. An
@@ -200,10 +202,7 @@ private slots:
         recordingStyle()->calls.clear();
     }
 
-    void cleanup()
-    {
-        QCOMPARE(failures, QStringList());
-    }
+    void cleanup() { QCOMPARE(failures, QStringList()); }
 
     void newButtonHasTheDefaults()
     {
@@ -312,14 +311,15 @@ private slots:
         QTest::addColumn<QVariant>("changed");
         QTest::addColumn<bool>("restoredBeforeRead");
         QTest::addColumn<TBitBtnKind>("reads");
-        QTest::newRow("ModalResult read while changed") << QByteArray("ModalResult") << QVariant(2) << false << bkCustom;
+        QTest::newRow("ModalResult read while changed")
+            << QByteArray("ModalResult") << QVariant(2) << false << bkCustom;
         QTest::newRow("ModalResult restored before read") << QByteArray("ModalResult") << QVariant(2) << true << bkOK;
         QTest::newRow("Default read while changed") << QByteArray("Default") << QVariant(false) << false << bkCustom;
         QTest::newRow("Cancel read while changed") << QByteArray("Cancel") << QVariant(true) << false << bkCustom;
         QTest::newRow("Cancel restored before read") << QByteArray("Cancel") << QVariant(true) << true << bkOK;
         QTest::newRow("NumGlyphs is not compared") << QByteArray("NumGlyphs") << QVariant(1) << false << bkOK;
-        QTest::newRow("Caption is not compared") << QByteArray("Caption") << QVariant(QStringLiteral("Ja")) << false
-                                                 << bkOK;
+        QTest::newRow("Caption is not compared")
+            << QByteArray("Caption") << QVariant(QStringLiteral("Ja")) << false << bkOK;
     }
 
     void kindReadsCustomOnceItsValuesDiffer()
@@ -526,12 +526,12 @@ private slots:
         QTest::newRow("Ctrl+Enter on a focused button")
             << false << int(Qt::Key_Return) << int(Qt::ControlModifier) << QList<int>{0, 0, 0};
         QTest::newRow("Enter in the edit") << true << int(Qt::Key_Return) << none << QList<int>{0, 1, 0};
-        QTest::newRow("Ctrl+Enter in the edit") << true << int(Qt::Key_Return) << int(Qt::ControlModifier)
-                                                << QList<int>{0, 0, 0};
+        QTest::newRow("Ctrl+Enter in the edit")
+            << true << int(Qt::Key_Return) << int(Qt::ControlModifier) << QList<int>{0, 0, 0};
         QTest::newRow("Esc in the edit") << true << int(Qt::Key_Escape) << none << QList<int>{0, 0, 1};
         QTest::newRow("Esc on a focused button") << false << int(Qt::Key_Escape) << none << QList<int>{0, 0, 1};
-        QTest::newRow("Shift+Esc in the edit") << true << int(Qt::Key_Escape) << int(Qt::ShiftModifier)
-                                               << QList<int>{0, 0, 0};
+        QTest::newRow("Shift+Esc in the edit")
+            << true << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << QList<int>{0, 0, 0};
     }
 
     void dialogKeysClickTheRightButton()

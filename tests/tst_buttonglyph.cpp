@@ -34,7 +34,8 @@ QFont captionFont(int pixelSize)
     return font;
 }
 
-struct Painted {
+struct Painted
+{
     QImage image;
     QRect textBounds;
     QFont fontAfter;
@@ -118,8 +119,7 @@ void tst_ButtonGlyph::computeLayout_data()
     QTest::newRow("margin 5") << QRect(0, 0, 100, 30) << "OK" << 5 << QRect(7, 2, 96, 26) << QRect(2, 2, 96, 26);
     QTest::newRow("margin -1") << QRect(0, 0, 100, 30) << "OK" << -1 << QRect(1, 2, 96, 26) << QRect(2, 2, 96, 26);
     QTest::newRow("empty caption") << QRect(0, 0, 100, 30) << "" << 0 << QRect(2, 2, 96, 26) << QRect(0, 0, 0, 0);
-    QTest::newRow("moved client") << QRect(10, 5, 40, 20) << "OK" << 0 << QRect(2, 2, 36, 16)
-                                  << QRect(12, 7, 36, 16);
+    QTest::newRow("moved client") << QRect(10, 5, 40, 20) << "OK" << 0 << QRect(2, 2, 36, 16) << QRect(12, 7, 36, 16);
     QTest::newRow("moved client, empty caption")
         << QRect(10, 5, 40, 20) << "" << 0 << QRect(2, 2, 36, 16) << QRect(10, 5, 0, 0);
 }
@@ -250,8 +250,7 @@ void tst_ButtonGlyph::captionShrinksUntilItFits()
     const QRect available(2, 2, clientWidth - 4, 36);
 
     TButtonGlyph glyph;
-    const Painted painted =
-        paintContent(glyph, QSize(clientWidth, 40), caption, gsUp, 0, 0, 2, false, font, Qt::black);
+    const Painted painted = paintContent(glyph, QSize(clientWidth, 40), caption, gsUp, 0, 0, 2, false, font, Qt::black);
     QCOMPARE(painted.fontAfter, font);
     QCOMPARE(painted.fontAfter.pixelSize(), font.pixelSize());
     QCOMPARE(painted.fontAfter.pointSize(), font.pointSize());
@@ -274,8 +273,8 @@ void tst_ButtonGlyph::captionPasses_data()
     QTest::newRow("shadow 0") << int(gsUp) << 0 << QColor(Qt::red) << QColor(Qt::black) << QPoint(0, 0);
     QTest::newRow("shadow -1") << int(gsUp) << -1 << QColor(Qt::red) << QColor(Qt::black) << QPoint(-1, -1);
     QTest::newRow("pressed, shadow 3") << int(gsDown) << 3 << QColor(Qt::red) << QColor(Qt::black) << QPoint(3, 3);
-    QTest::newRow("disabled ignores shadow") << int(gsDisabled) << 4 << QColor(128, 128, 128) << QColor(Qt::white)
-                                             << QPoint(1, 1);
+    QTest::newRow("disabled ignores shadow")
+        << int(gsDisabled) << 4 << QColor(128, 128, 128) << QColor(Qt::white) << QPoint(1, 1);
 }
 
 void tst_ButtonGlyph::captionPasses()
@@ -439,8 +438,7 @@ void tst_ButtonGlyph::kindGlyphPaintsItsFirstCell()
     const QImage &source = KindGlyph(bkCancel)->Image();
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 18; ++x) {
-            const QColor expected =
-                source.pixelColor(x, y) == olive ? ColorToRGB(clBtnFace) : source.pixelColor(x, y);
+            const QColor expected = source.pixelColor(x, y) == olive ? ColorToRGB(clBtnFace) : source.pixelColor(x, y);
             QCOMPARE(image.pixelColor(x, y), expected);
         }
     }

@@ -48,7 +48,8 @@ void tst_DesktopOpener::answerOfTheOpener()
     SKIP_WITHOUT_PROCESSES();
     FakeOpener opener(exitCode, delayMs);
     int refusals = 0;
-    DesktopOpener::open(kAddress, [&refusals] { ++refusals; }, 800ms);
+    DesktopOpener::open(
+        kAddress, [&refusals] { ++refusals; }, 800ms);
     QTRY_COMPARE_WITH_TIMEOUT(opener.ended(), 1, kWindowTimeout);
     QCOMPARE(opener.launches(), QStringList{kAddress.toString()});
     // The answer is handled from the event loop once the process has ended.

@@ -42,9 +42,7 @@ X number(const QString &text)
 template<typename X>
 QString patternOf(X x)
 {
-    return QStringLiteral("%1:%2")
-        .arg(x.signExponent(), 4, 16, QChar(u'0'))
-        .arg(x.significand(), 16, 16, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(x.signExponent(), 4, 16, QChar(u'0')).arg(x.significand(), 16, 16, QChar(u'0'));
 }
 
 // Runs a check for every number type built, with the type's name for messages.
@@ -72,7 +70,10 @@ class tst_Extended : public QObject
 
 private slots:
 #if STEUERLUPE_X87
-    void initTestCase() { InitArithmeticUnit(); }
+    void initTestCase()
+    {
+        InitArithmeticUnit();
+    }
 #endif
 
     void defaultIsPositiveZero()
@@ -101,13 +102,14 @@ private slots:
     void bitPatternsRoundTrip()
     {
         QFETCH(QString, pattern);
-        forEachBackend([&]<typename X>(const char *backend) {
-            QVERIFY2(patternOf(number<X>(pattern)) == pattern, backend);
-        });
+        forEachBackend(
+            [&]<typename X>(const char *backend) { QVERIFY2(patternOf(number<X>(pattern)) == pattern, backend); });
     }
 
     void arithmetic_data()
     {
+        // One row a line, as a table reads.
+        // clang-format off
         using enum Operation;
         QTest::addColumn<Operation>("op");
         QTest::addColumn<QString>("a");
@@ -160,6 +162,7 @@ private slots:
         // Exactly 2^62 + 2.5 + 2^-62 units: a first rounding to 64 bits would make it a tie and give ...02.
         QTest::newRow("just above a denormal tie") << Multiply << "0001:8000000000000001" << "3ffe:8000000000000004" << "0000:4000000000000003" << "";
         QTest::newRow("denormal quotient") << Divide << "0001:8000000000000000" << "4000:c000000000000000" << "0000:2aaaaaaaaaaaaaab" << "";
+        // clang-format on
     }
 
     void arithmetic()
@@ -174,7 +177,8 @@ private slots:
             const X y = number<X>(b);
             // As the unit computes with all faults masked ...
             const X unchecked = Unchecked<X>(op, x, y);
-            QVERIFY2(patternOf(unchecked) == result, qPrintable(QString("%1 gave %2").arg(backend, patternOf(unchecked))));
+            QVERIFY2(patternOf(unchecked) == result,
+                     qPrintable(QString("%1 gave %2").arg(backend, patternOf(unchecked))));
             // ... and with invalid operation, division by zero and overflow unmasked.
             QString raised;
             X checked;
@@ -200,13 +204,15 @@ private slots:
         QTest::newRow("above a tie") << "bfff:8000000000000401" << quint64(0xbff0000000000001) << "";
         QTest::newRow("rounds up into the next binade") << "3fff:fffffffffffffc00" << quint64(0x4000000000000000) << "";
         QTest::newRow("largest double") << "43fe:fffffffffffff800" << quint64(0x7fefffffffffffff) << "";
-        QTest::newRow("rounds up beyond the largest") << "43fe:fffffffffffffc00" << quint64(0x7ff0000000000000) << kOverflow;
+        QTest::newRow("rounds up beyond the largest")
+            << "43fe:fffffffffffffc00" << quint64(0x7ff0000000000000) << kOverflow;
         QTest::newRow("far beyond") << "c400:8000000000000000" << quint64(0xfff0000000000000) << kOverflow;
         QTest::newRow("smallest double denormal") << "3bcd:8000000000000000" << quint64(0x0000000000000001) << "";
         QTest::newRow("half of it is a tie to zero") << "3bcc:8000000000000000" << quint64(0x0000000000000000) << "";
         QTest::newRow("above that half") << "3bcc:8000000000000001" << quint64(0x0000000000000001) << "";
         QTest::newRow("denormal tie to even") << "3bcd:c000000000000000" << quint64(0x0000000000000002) << "";
-        QTest::newRow("rounds up to the smallest normal") << "3c00:fffffffffffffc00" << quint64(0x0010000000000000) << "";
+        QTest::newRow("rounds up to the smallest normal")
+            << "3c00:fffffffffffffc00" << quint64(0x0010000000000000) << "";
         QTest::newRow("extended denormal underflows") << "8000:0000000000000001" << quint64(0x8000000000000000) << "";
         QTest::newRow("pseudo-denormal underflows") << "0000:8000000000000000" << quint64(0) << "";
         QTest::newRow("infinity") << "ffff:8000000000000000" << quint64(0xfff0000000000000) << "";
@@ -224,7 +230,8 @@ private slots:
         forEachBackend([&]<typename X>(const char *backend) {
             const X x = number<X>(value);
             const auto unchecked = std::bit_cast<std::uint64_t>(static_cast<double>(x));
-            QVERIFY2(unchecked == bits, qPrintable(QString("%1 gave %2").arg(backend).arg(unchecked, 16, 16, QChar(u'0'))));
+            QVERIFY2(unchecked == bits,
+                     qPrintable(QString("%1 gave %2").arg(backend).arg(unchecked, 16, 16, QChar(u'0'))));
             QString raised;
             try {
                 Arith::toDouble<X>(x);
@@ -265,6 +272,8 @@ private slots:
 
     void classification_data()
     {
+        // One row a line, as a table reads.
+        // clang-format off
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("kind"); // n: NaN, i: infinite, f: finite; s: signalling or refused; - : sign bit
         QTest::newRow("zero") << "0000:0000000000000000" << "f";
@@ -278,6 +287,7 @@ private slots:
         QTest::newRow("unnormal") << "bfff:4000000000000000" << "ns-";
         QTest::newRow("pseudo-infinity") << "7fff:0000000000000000" << "ns";
         QTest::newRow("pseudo-NaN") << "7fff:4000000000000000" << "ns";
+        // clang-format on
     }
 
     void classification()
@@ -301,6 +311,8 @@ private slots:
 
     void comparisons_data()
     {
+        // One row a line, as a table reads.
+        // clang-format off
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<QString>("order"); // <, =, > or u (unordered)
@@ -312,6 +324,7 @@ private slots:
         QTest::newRow("infinity above the largest") << "7fff:8000000000000000" << "7ffe:ffffffffffffffff" << ">";
         QTest::newRow("NaN") << "7fff:c000000000000000" << "7fff:c000000000000000" << "u";
         QTest::newRow("unnormal") << "3fff:4000000000000000" << "3fff:4000000000000000" << "u";
+        // clang-format on
     }
 
     void comparisons()
@@ -369,6 +382,8 @@ private slots:
 
     void literals_data()
     {
+        // One row a line, as a table reads.
+        // clang-format off
         QTest::addColumn<QString>("literal");
         QTest::addColumn<QString>("value");
         QTest::newRow("0.1") << "0.1" << "3ffb:cccccccccccccccd";
@@ -377,6 +392,7 @@ private slots:
         QTest::newRow("a denormal, rounded once") << "1e-4940" << "0000:0000000663278e62";
         QTest::newRow("below half the smallest denormal") << "1e-4952" << "0000:0000000000000000";
         QTest::newRow("hexadecimal") << "-0x1.8p-16445" << "8000:0000000000000002";
+        // clang-format on
     }
 
     void literals()

@@ -72,7 +72,8 @@ private slots:
 
 private:
     TNumEditQ *edit(const char *name) const;
-    template<typename T> T *child(const char *name) const;
+    template<typename T>
+    T *child(const char *name) const;
     QStringList results() const;
     void markResults();
     void showActive();
@@ -165,7 +166,9 @@ void tst_Haupt::layout_data()
     auto row = [](const char *name, const char *cls, const char *parent, int x, int y, int w, int h) {
         QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromLatin1(parent) << QRect(x, y, w, h);
     };
-    auto text = [&row](const char *name, const char *parent, int x, int y) { row(name, "QLabel", parent, x, y, -1, -1); };
+    auto text = [&row](const char *name, const char *parent, int x, int y) {
+        row(name, "QLabel", parent, x, y, -1, -1);
+    };
     auto number = [&row](const char *name, const char *parent, int x, int y) {
         row(name, "TNumEditQ", parent, x, y, 89, 25);
     };
@@ -411,10 +414,10 @@ void tst_Haupt::tabOrder()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited.append(QApplication::focusWidget()->objectName());
     }
-    const QStringList expected{"AktPreisEdit", "LoeschBtn", "AktMwstSatzEdit", "AktMwstEdit",
-                               "NettoPreisEdit", "NeuerMwstSatzEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
-                               "PreisIncProzEdit", "Button1", "Button2", "Button3",
-                               "Button4", "Button5", "Button6", "AktPreisEdit"};
+    const QStringList expected{"AktPreisEdit",     "LoeschBtn",         "AktMwstSatzEdit", "AktMwstEdit",
+                               "NettoPreisEdit",   "NeuerMwstSatzEdit", "NeuerPreisEdit",  "PreisIncAbsEdit",
+                               "PreisIncProzEdit", "Button1",           "Button2",         "Button3",
+                               "Button4",          "Button5",           "Button6",         "AktPreisEdit"};
     QCOMPARE(visited, expected);
     QCOMPARE(results(), kStartResults);
 }
@@ -492,6 +495,8 @@ void tst_Haupt::typedCharacterByCharacter()
 
 void tst_Haupt::faults_data()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("newRate");
@@ -515,6 +520,7 @@ void tst_Haupt::faults_data()
         << "149,00" << "16,00" << "1,5E308" << "NeuerMwstSatzEdit" << overflow
         << QStringList{"20,55", "128,45", kSentinels[2], kSentinels[3], kSentinels[4]};
     QTest::newRow("infinite price") << "1E5200" << "16,00" << "18,00" << "AktPreisEdit" << invalid << kSentinels;
+    // clang-format on
 }
 
 void tst_Haupt::faults()
@@ -602,8 +608,8 @@ void tst_Haupt::pasteOfOneMegabyte_data()
         {"NeuerMwstSatzEdit", {"20,55", "128,45", "128,45", "-20,55", "-13,79"}, "18,00"},
     };
     for (const auto &[field, asZero, startText] : fields) {
-        QTest::addRow("%s, digits", field) << QString::fromLatin1(field) << digits << true << asZero
-                                           << QString::fromLatin1(startText);
+        QTest::addRow("%s, digits", field)
+            << QString::fromLatin1(field) << digits << true << asZero << QString::fromLatin1(startText);
         QTest::addRow("%s, text", field) << QString::fromLatin1(field) << text << false << asZero
                                          << QString::fromLatin1(startText);
     }
@@ -664,8 +670,8 @@ void tst_Haupt::pasteOfOneMegabyte()
         QCOMPARE(input->text(), QStringLiteral("0,00"));
         QCOMPARE(results(), asZero);
     }
-    qInfo("%lld characters held; paste and recalculation %.1f ms, leaving the field %.1f ms",
-          qlonglong(shown.size()), pasteMs, leaveMs);
+    qInfo("%lld characters held; paste and recalculation %.1f ms, leaving the field %.1f ms", qlonglong(shown.size()),
+          pasteMs, leaveMs);
     QVERIFY2(leaveMs < responsiveMs, qPrintable(QString::number(leaveMs)));
 
     // The program goes on: typing recalculates normally again.
@@ -677,6 +683,8 @@ void tst_Haupt::pasteOfOneMegabyte()
 
 void tst_Haupt::quickRateButtons_data()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     QTest::addColumn<QString>("rateText");
     QTest::addColumn<QString>("newPrice");
     QTest::newRow("Button1") << "17,00" << "150,28";
@@ -684,6 +692,7 @@ void tst_Haupt::quickRateButtons_data()
     QTest::newRow("Button4") << "20,00" << "154,14";
     QTest::newRow("Button5") << "21,00" << "155,42";
     QTest::newRow("Button6") << "22,00" << "156,71";
+    // clang-format on
 }
 
 void tst_Haupt::quickRateButtons()
@@ -740,6 +749,8 @@ void tst_Haupt::neuClearsPriceAndFocusesIt()
 
 void tst_Haupt::enterClicksTheFocusedButton_data()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     QTest::addColumn<QString>("focused");
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -757,6 +768,7 @@ void tst_Haupt::enterClicksTheFocusedButton_data()
     // A number field's Enter stays as it is: there is no default button here.
     QTest::newRow("Return in the new rate") << "NeuerMwstSatzEdit" << Qt::Key_Return << none << "149,00" << "18,00"
                                             << "NeuerMwstSatzEdit";
+    // clang-format on
 }
 
 // Enter (Return or the keypad's Enter, with the text "\r" real keyboards

@@ -86,8 +86,8 @@ void tst_HighDensity::glyphIsDrawnAtDevicePixels()
     int wrong = 0;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
-            const QRgb expected = checked ? halfAndHalf(picture.pixel(x, y), ColorToRGB(clWhite).rgb())
-                                          : picture.pixel(x, y);
+            const QRgb expected =
+                checked ? halfAndHalf(picture.pixel(x, y), ColorToRGB(clWhite).rgb()) : picture.pixel(x, y);
             if (twice.pixel(origin + x, origin + y) != expected)
                 ++wrong;
         }

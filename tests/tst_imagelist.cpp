@@ -29,8 +29,8 @@ void tst_ImageList::imageListDrawStyles_data()
 
     const QColor canvas(10, 20, 30);
     QTest::newRow("normal, opaque") << int(TImageList::ildNormal) << false << QColor(255, 0, 0) << olive;
-    QTest::newRow("normal, masked, background") << int(TImageList::ildNormal) << true << QColor(255, 0, 0)
-                                                << QColor(0, 0, 255);
+    QTest::newRow("normal, masked, background")
+        << int(TImageList::ildNormal) << true << QColor(255, 0, 0) << QColor(0, 0, 255);
     QTest::newRow("transparent, masked") << int(TImageList::ildTransparent) << true << QColor(255, 0, 0) << canvas;
     QTest::newRow("transparent, opaque") << int(TImageList::ildTransparent) << false << QColor(255, 0, 0) << olive;
     QTest::newRow("blend with white") << int(TImageList::ildBlend50) << false << QColor(255, 127, 127)

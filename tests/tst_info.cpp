@@ -61,8 +61,10 @@ private slots:
     void focusAfterInfoBox();
 
 private:
-    template<typename T> T *child(const char *name) const;
-    template<typename T> T *formChild(const char *name) const;
+    template<typename T>
+    T *child(const char *name) const;
+    template<typename T>
+    T *formChild(const char *name) const;
     int runModal(const std::function<void()> &whileShown);
     void openBox();
     void showFormActive();
@@ -443,7 +445,10 @@ void tst_Info::closing()
 
     // The same box shows again.
     bool shownAgain = false;
-    QCOMPARE(runModal([&] { shownAgain = box()->isVisible(); QTest::keyClick(box()->windowHandle(), Qt::Key_Escape); }),
+    QCOMPARE(runModal([&] {
+                 shownAgain = box()->isVisible();
+                 QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+             }),
              int(mrOk));
     QVERIFY(shownAgain);
 }
@@ -565,17 +570,16 @@ void tst_Info::infoMenuShowsBoxModally()
     const QString priceText = price->text();
     QString title;
     bool modal = false;
-    const bool ran = WhileModal([&] { formChild<QAction>("Info1")->trigger(); },
-                                [&](QDialog *shown) {
-                                    modal = shown == box() && QApplication::activeModalWidget() == box();
-                                    title = child<TShadowLabel>("TitelLabel")->text();
-                                    QWindow *main = form()->windowHandle();
-                                    QTest::mouseClick(main, Qt::LeftButton, {},
-                                                      InWindow(formChild<QWidget>("LoeschBtn"), QPoint(20, 10)));
-                                    QTest::mousePress(main, Qt::LeftButton, {},
-                                                      InWindow(formChild<QWidget>("Label19"), QPoint(10, 8)));
-                                    QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
-                                });
+    const bool ran = WhileModal(
+        [&] { formChild<QAction>("Info1")->trigger(); },
+        [&](QDialog *shown) {
+            modal = shown == box() && QApplication::activeModalWidget() == box();
+            title = child<TShadowLabel>("TitelLabel")->text();
+            QWindow *main = form()->windowHandle();
+            QTest::mouseClick(main, Qt::LeftButton, {}, InWindow(formChild<QWidget>("LoeschBtn"), QPoint(20, 10)));
+            QTest::mousePress(main, Qt::LeftButton, {}, InWindow(formChild<QWidget>("Label19"), QPoint(10, 8)));
+            QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+        });
     QVERIFY(ran);
     QVERIFY(modal);
     QVERIFY(box()->isHidden());
@@ -588,6 +592,8 @@ void tst_Info::infoMenuShowsBoxModally()
 
 void tst_Info::focusAfterInfoBox_data()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     QTest::addColumn<QString>("focusedBefore"); // empty: none, as after start
     QTest::addColumn<QString>("focusedAfter");
     QTest::addColumn<bool>("selected");
@@ -595,6 +601,7 @@ void tst_Info::focusAfterInfoBox_data()
     QTest::newRow("price field") << "AktPreisEdit" << "AktPreisEdit" << false;
     QTest::newRow("result field") << "NettoPreisEdit" << "NettoPreisEdit" << false;
     QTest::newRow("button") << "LoeschBtn" << "LoeschBtn" << false;
+    // clang-format on
 }
 
 // After "&Info" and Esc the focus goes back where it was (or to the price

@@ -21,7 +21,6 @@
 #include <memory>
 #include <vector>
 
-
 Q_DECLARE_METATYPE(Extended)
 
 namespace {
@@ -361,6 +360,8 @@ private slots:
 
     void textAfterLeaving_data()
     {
+        // One row a line, as a table reads.
+        // clang-format off
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
         QTest::newRow("149") << "149" << "149,00";
@@ -388,6 +389,7 @@ private slots:
         QTest::newRow("+5") << "+5" << "5,00";
         QTest::newRow("1e3") << "1e3" << "1000,00";
         QTest::newRow("1E40") << "1E40" << " 1,0E+0040";
+        // clang-format on
     }
 
     void textAfterLeaving()
@@ -430,6 +432,8 @@ private slots:
     // Wayland alike); QTest's own key clicks give some of them no text at all.
     void editingKeysWithDeviceTexts_data()
     {
+        // One row a line, as a table reads.
+        // clang-format off
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QString>("text");
@@ -453,6 +457,7 @@ private slots:
         QTest::newRow("a typed letter stays out") << Qt::Key_A << none << "a" << 4 << "12,5" << "" << false;
         QTest::newRow("a typed emoji stays out") << Qt::Key_unknown << none << QString::fromUtf8("\U0001F600") << 4
                                                  << "12,5" << "" << false;
+        // clang-format on
     }
 
     void editingKeysWithDeviceTexts()

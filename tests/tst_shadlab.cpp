@@ -56,8 +56,7 @@ QImage renderOf(TShadowLabel &label)
     return image;
 }
 
-void drawText(QImage &image, const QFont &font, const QRect &rect, int flags, const QString &text,
-              const QColor &color)
+void drawText(QImage &image, const QFont &font, const QRect &rect, int flags, const QString &text, const QColor &color)
 {
     QPainter painter(&image);
     painter.setLayoutDirection(Qt::LeftToRight);
@@ -170,8 +169,8 @@ void tst_ShadLab::autoSizeFollowsCaptionFontAndWrap()
     label.resize(60, 10);
     label.setWordWrap(true);
     QCOMPARE(label.width(), 60);
-    const int wrapped = bounds(pxFont(15), QStringLiteral("Ein längerer Text"),
-                               kLeftFlags | Qt::TextWordWrap, 60).height();
+    const int wrapped =
+        bounds(pxFont(15), QStringLiteral("Ein längerer Text"), kLeftFlags | Qt::TextWordWrap, 60).height();
     QCOMPARE_GE(wrapped, 2 * QFontMetrics(pxFont(15)).height());
     QCOMPARE(label.height(), wrapped);
 }
@@ -203,8 +202,7 @@ void tst_ShadLab::autoSizeMeasuresCaptionUnchangedAndNeverShrinks()
     const TShadowLabel::Fit fit = label->fittedText();
     QCOMPARE(fit.text, QStringLiteral("Eins\r\nZwei"));
     QCOMPARE(fit.font.pixelSize(), 15);
-    QCOMPARE(renderOf(*label),
-             textImage(label->size(), pxFont(15), kLeftFlags, QStringLiteral("Eins\nZwei")));
+    QCOMPARE(renderOf(*label), textImage(label->size(), pxFont(15), kLeftFlags, QStringLiteral("Eins\nZwei")));
 
     // The same box without auto size does get fitted: two lines never fit one line's height.
     label->setAutoSize(false);
@@ -214,6 +212,8 @@ void tst_ShadLab::autoSizeMeasuresCaptionUnchangedAndNeverShrinks()
 
 void tst_ShadLab::pipeStartsNewLine_data()
 {
+    // One row a line, as a table reads.
+    // clang-format off
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("lines");
@@ -222,6 +222,7 @@ void tst_ShadLab::pipeStartsNewLine_data()
     QTest::newRow("one pipe") << "Eins|Zwei" << "Eins\r\nZwei" << 2;
     QTest::newRow("two pipes") << "Eins|Zwei|Drei" << "Eins\r\nZwei\r\nDrei" << 3;
     QTest::newRow("caption line break kept") << "Eins\r\nZwei|Drei" << "Eins\r\nZwei\r\nDrei" << 3;
+    // clang-format on
 }
 
 void tst_ShadLab::pipeStartsNewLine()
@@ -256,17 +257,25 @@ void tst_ShadLab::shrinksToFirstFittingSize_data()
     const int twoLines = bounds(px(15), three, kLeftFlags | Qt::TextWordWrap, twoWords).height();
 
     // 15 px is 11 points; one point down is 13 px, then 12, 11 and 9 px for 7 points.
-    QTest::newRow("fits at its own size") << px(15) << caption << QSize(widthAt(15, caption), 30) << false << 11 << px(15);
-    QTest::newRow("one pixel too narrow") << px(15) << caption << QSize(widthAt(15, caption) - 1, 30) << false << 10 << px(13);
-    QTest::newRow("just fits at 9 points") << px(15) << caption << QSize(widthAt(12, caption), 30) << false << 9 << px(12);
-    QTest::newRow("just misses 9 points") << px(15) << caption << QSize(widthAt(12, caption) - 1, 30) << false << 8 << px(11);
+    QTest::newRow("fits at its own size")
+        << px(15) << caption << QSize(widthAt(15, caption), 30) << false << 11 << px(15);
+    QTest::newRow("one pixel too narrow")
+        << px(15) << caption << QSize(widthAt(15, caption) - 1, 30) << false << 10 << px(13);
+    QTest::newRow("just fits at 9 points")
+        << px(15) << caption << QSize(widthAt(12, caption), 30) << false << 9 << px(12);
+    QTest::newRow("just misses 9 points")
+        << px(15) << caption << QSize(widthAt(12, caption) - 1, 30) << false << 8 << px(11);
     QTest::newRow("fits at 7 points") << px(15) << caption << QSize(widthAt(9, caption), 30) << false << 7 << px(9);
-    QTest::newRow("height decides") << px(15) << caption << QSize(1000, bounds(px(12), caption).height()) << false << 9 << px(12);
-    QTest::newRow("13 px counts as 10 points") << px(13) << caption << QSize(widthAt(13, caption) - 1, 30) << false << 9 << px(12);
+    QTest::newRow("height decides") << px(15) << caption << QSize(1000, bounds(px(12), caption).height()) << false << 9
+                                    << px(12);
+    QTest::newRow("13 px counts as 10 points")
+        << px(13) << caption << QSize(widthAt(13, caption) - 1, 30) << false << 9 << px(12);
     QTest::newRow("font in points") << QFont(QStringLiteral("Arial"), 12) << caption
                                     << QSize(bounds(at10Points, caption).width(), 30) << false << 10 << at10Points;
-    QTest::newRow("word wrap fits on two lines") << px(15) << three << QSize(twoWords, twoLines) << true << 11 << px(15);
-    QTest::newRow("word wrap, one pixel too low") << px(15) << three << QSize(twoWords, twoLines - 1) << true << 10 << px(13);
+    QTest::newRow("word wrap fits on two lines")
+        << px(15) << three << QSize(twoWords, twoLines) << true << 11 << px(15);
+    QTest::newRow("word wrap, one pixel too low")
+        << px(15) << three << QSize(twoWords, twoLines - 1) << true << 10 << px(13);
 }
 
 void tst_ShadLab::shrinksToFirstFittingSize()
@@ -601,11 +610,15 @@ void tst_ShadLab::propertiesSettableByName_data()
     QTest::newRow("wordWrap") << QByteArray("wordWrap") << QVariant(true) << QVariant(true);
     QTest::newRow("Transparent") << QByteArray("Transparent") << QVariant(true) << QVariant(true);
     QTest::newRow("Shadow") << QByteArray("Shadow") << QVariant(0) << QVariant(0);
-    QTest::newRow("ShadowColor") << QByteArray("ShadowColor") << QVariant::fromValue(clGray) << QVariant::fromValue(clGray);
-    QTest::newRow("Alignment by number") << QByteArray("Alignment") << QVariant(1) << QVariant(int(TShadowLabel::taRightJustify));
-    QTest::newRow("Alignment by name") << QByteArray("Alignment") << QVariant("taCenter") << QVariant(int(TShadowLabel::taCenter));
+    QTest::newRow("ShadowColor") << QByteArray("ShadowColor") << QVariant::fromValue(clGray)
+                                 << QVariant::fromValue(clGray);
+    QTest::newRow("Alignment by number") << QByteArray("Alignment") << QVariant(1)
+                                         << QVariant(int(TShadowLabel::taRightJustify));
+    QTest::newRow("Alignment by name") << QByteArray("Alignment") << QVariant("taCenter")
+                                       << QVariant(int(TShadowLabel::taCenter));
     QTest::newRow("Layout by number") << QByteArray("Layout") << QVariant(1) << QVariant(int(TShadowLabel::tlCenter));
-    QTest::newRow("Layout by name") << QByteArray("Layout") << QVariant("tlBottom") << QVariant(int(TShadowLabel::tlBottom));
+    QTest::newRow("Layout by name") << QByteArray("Layout") << QVariant("tlBottom")
+                                    << QVariant(int(TShadowLabel::tlBottom));
     QTest::newRow("text") << QByteArray("text") << QVariant("Hallo") << QVariant("Hallo");
 }
 
@@ -638,8 +651,10 @@ void tst_ShadLab::alignmentAndLayoutAreIndependent()
 
     // Text set through QLabel's own "text" property also resizes an auto-sized label.
     label.setProperty("text", QStringLiteral("Ein deutlich längerer Text"));
-    QCOMPARE(label.size(), bounds(label.font(), QStringLiteral("Ein deutlich längerer Text"),
-                                  Qt::AlignHCenter | Qt::TextExpandTabs | Qt::TextShowMnemonic).size());
+    QCOMPARE(label.size(),
+             bounds(label.font(), QStringLiteral("Ein deutlich längerer Text"),
+                    Qt::AlignHCenter | Qt::TextExpandTabs | Qt::TextShowMnemonic)
+                 .size());
 }
 
 QTEST_MAIN(tst_ShadLab)

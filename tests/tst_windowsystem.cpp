@@ -17,20 +17,21 @@ void tst_WindowSystem::platformForSession_data()
 {
     QTest::addColumn<QStringList>("variables"); // NAME=value
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("platform");   // empty: Qt's own choice
+    QTest::addColumn<QByteArray>("platform"); // empty: Qt's own choice
 
     const QByteArray viaX = "xcb;wayland";
-    QTest::newRow("Wayland session with XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}
-                                                   << QStringList() << viaX;
-    QTest::newRow("session type only, with XWayland") << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:1"}
-                                                      << QStringList() << viaX;
-    QTest::newRow("Wayland session without XWayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"}
-                                                      << QStringList() << QByteArray();
-    QTest::newRow("empty DISPLAY is no X server") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY="}
-                                                  << QStringList() << QByteArray();
+    QTest::newRow("Wayland session with XWayland")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"} << QStringList() << viaX;
+    QTest::newRow("session type only, with XWayland")
+        << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:1"} << QStringList() << viaX;
+    QTest::newRow("Wayland session without XWayland")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"} << QStringList() << QByteArray();
+    QTest::newRow("empty DISPLAY is no X server")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY="} << QStringList() << QByteArray();
     QTest::newRow("X11 session") << QStringList{"DISPLAY=:0", "XDG_SESSION_TYPE=x11"} << QStringList() << QByteArray();
     QTest::newRow("no window system") << QStringList() << QStringList() << QByteArray();
-    QTest::newRow("user chose wayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland"}
+    QTest::newRow("user chose wayland") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0",
+                                                       "QT_QPA_PLATFORM=wayland"}
                                         << QStringList() << QByteArray();
     QTest::newRow("user chose xcb") << QStringList{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=xcb"}
                                     << QStringList() << QByteArray();
