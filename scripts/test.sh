@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and builds Steuerlupe with its tests when needed, then runs the whole
 # suite in steps, each in its own build directory:
+#   format      every C++ file as .clang-format lays it out (clang-format --dry-run --Werror)
 #   unit        every test offscreen, the window tests once more under Xvfb, bare and
 #               under the openbox window manager, the whole program driven with
 #               real X input (build/)
@@ -23,7 +24,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
-  desktop-file-utils appstream clang libclang-rt-14-dev \
+  desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.
@@ -78,9 +79,20 @@ arm64() {
   dpkg-deb -f "$dir"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64
 }
 
+format() {
+  cd "$root" || return 1
+  local files
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  else
+    mapfile -t files < <(find app controls platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
+  fi
+  clang-format --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
+}
+
 passed=()
 failed=()
-for step in unit wayland unit_soft sanitizers fuzz arm64; do
+for step in format unit wayland unit_soft sanitizers fuzz arm64; do
   echo "== $step"
   start=$SECONDS
   if ( "$step" ); then
