@@ -54,6 +54,20 @@ private:
     const mpfr_exp_t m_emax = mpfr_get_emax();
 };
 
+// A finite value as significand × 2^exponent with the significand's top bit set.
+struct Normalised
+{
+    std::uint64_t significand;
+    int exponent;
+};
+
+Normalised normalised(SoftExtended x)
+{
+    const int biased = std::max(x.signExponent() & kExponentMask, 1);
+    const int shift = std::countl_zero(x.significand());
+    return {x.significand() << shift, biased - kBias - 63 - shift};
+}
+
 // A 64-bit MPFR number whose significand lives right here (MPFR's custom
 // interface), so that an operation allocates nothing.
 class Number
@@ -78,14 +92,11 @@ public:
             mpfr_custom_init_set(value, sign * MPFR_INF_KIND, 0, kPrecision, m_limbs);
             break;
         default: {
-            // Denormals and pseudo-denormals scale like exponent 1.
-            const long exponent = std::max(x.signExponent() & kExponentMask, 1);
-            const int shift = std::countl_zero(x.significand());
-            const std::uint64_t significand = x.significand() << shift;
+            // In MPFR's form 0.1xxx × 2^e the value is n.significand × 2^n.exponent with e = n.exponent + 64.
+            const Normalised n = normalised(x);
             for (int i = 0; i < kLimbs; ++i)
-                m_limbs[i] = static_cast<mp_limb_t>(significand >> (i * GMP_NUMB_BITS));
-            mpfr_custom_init_set(value, sign * MPFR_REGULAR_KIND, exponent - kExponentOffset - shift, kPrecision,
-                                 m_limbs);
+                m_limbs[i] = static_cast<mp_limb_t>(n.significand >> (i * GMP_NUMB_BITS));
+            mpfr_custom_init_set(value, sign * MPFR_REGULAR_KIND, n.exponent + 64, kPrecision, m_limbs);
             break;
         }
         }
@@ -163,20 +174,6 @@ SoftExtended compute(Operation operation, SoftExtended a, SoftExtended b)
     // One rounding to the denormal's fewer bits, from the exact result.
     mpfr_subnormalize(result.value, ternary, MPFR_RNDN);
     return result.toExtended();
-}
-
-// A finite value as significand × 2^exponent with the significand's top bit set.
-struct Normalised
-{
-    std::uint64_t significand;
-    int exponent;
-};
-
-Normalised normalised(SoftExtended x)
-{
-    const int biased = std::max(x.signExponent() & kExponentMask, 1);
-    const int shift = std::countl_zero(x.significand());
-    return {x.significand() << shift, biased - kBias - 63 - shift};
 }
 
 // significand × 2^-shift rounded to an integer, ties to even.

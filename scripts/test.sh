@@ -44,12 +44,19 @@ wayland() {
   cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
-sanitizers() {
-  local dir="$root/build-asan"
-  configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEUERLUPE_SANITIZE=ON || return 1
+# Configures another build directory with the options given, builds it and
+# runs its offscreen tests: the X and Wayland runs repeat those, so the unit
+# and wayland steps' builds are enough for them.
+offscreen_build() {
+  local dir=$1
+  shift
+  configure "$dir" "$@" || return 1
   cmake --build "$dir" -j"$jobs" || return 1
-  # The xcb runs repeat the offscreen tests under Xvfb; offscreen is enough here.
   cd "$dir" && ctest --output-on-failure -j"$jobs" -LE 'xcb|wayland'
+}
+
+sanitizers() {
+  offscreen_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEUERLUPE_SANITIZE=ON
 }
 
 fuzz() {
@@ -62,10 +69,7 @@ fuzz() {
 }
 
 unit_soft() {
-  local dir="$root/build-soft"
-  configure "$dir" -DCMAKE_BUILD_TYPE=Release -DSTEUERLUPE_SOFT_EXTENDED=ON || return 1
-  cmake --build "$dir" -j"$jobs" || return 1
-  cd "$dir" && ctest --output-on-failure -j"$jobs" -LE 'xcb|wayland'
+  offscreen_build "$root/build-soft" -DCMAKE_BUILD_TYPE=Release -DSTEUERLUPE_SOFT_EXTENDED=ON
 }
 
 arm64() {

@@ -139,6 +139,26 @@ struct ShownButton
     }
 };
 
+// A dialog with an edit field and an OK button as the about box has one:
+// Default and Cancel, modal result mrOk. Not shown yet.
+struct OkDialog
+{
+    QDialog dialog;
+    QLineEdit *edit = new QLineEdit(&dialog);
+    TBitBtn2 *ok = new TBitBtn2(&dialog);
+
+    OkDialog()
+    {
+        dialog.resize(200, 100);
+        edit->setGeometry(10, 10, 100, 24);
+        ok->setGeometry(10, 50, 75, 25);
+        ok->setText(QStringLiteral("OK"));
+        ok->setDefault(true);
+        ok->setCancel(true);
+        ok->setModalResult(mrOk);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(GlyphChange)
@@ -752,16 +772,9 @@ private slots:
         QFETCH(Source, source);
         QFETCH(bool, focusOnEdit);
         SKIP_WITHOUT_ACTIVATION();
-        QDialog dialog;
-        dialog.resize(200, 100);
-        auto *edit = new QLineEdit(&dialog);
-        edit->setGeometry(10, 10, 100, 24);
-        auto *ok = new TBitBtn2(&dialog);
-        ok->setGeometry(10, 50, 75, 25);
-        ok->setText(QStringLiteral("OK"));
-        ok->setDefault(true);
-        ok->setCancel(true);
-        ok->setModalResult(mrOk);
+        OkDialog box;
+        QDialog &dialog = box.dialog;
+        TBitBtn2 *ok = box.ok;
         ok->setShadow(0);
         ok->setSelColor(clBlack);
         QCOMPARE(ok->Kind(), bkCustom);
@@ -769,7 +782,7 @@ private slots:
         QSignalSpy clicks(ok, &QAbstractButton::clicked);
         QSignalSpy finished(&dialog, &QDialog::finished);
         QVERIFY(OpenActive(&dialog));
-        QWidget *focus = focusOnEdit ? static_cast<QWidget *>(edit) : ok;
+        QWidget *focus = focusOnEdit ? static_cast<QWidget *>(box.edit) : ok;
         focus->setFocus(Qt::OtherFocusReason);
         QTRY_VERIFY(focus->hasFocus());
         QVERIFY(ok->ActiveLook());
@@ -800,14 +813,9 @@ private slots:
     {
         QFETCH(Source, source);
         QFETCH(bool, handlerKeepsOpen);
-        QDialog dialog;
-        dialog.resize(200, 100);
-        auto *ok = new TBitBtn2(&dialog);
-        ok->setGeometry(10, 50, 75, 25);
-        ok->setText(QStringLiteral("OK"));
-        ok->setDefault(true);
-        ok->setCancel(true);
-        ok->setModalResult(mrOk);
+        OkDialog box;
+        QDialog &dialog = box.dialog;
+        TBitBtn2 *ok = box.ok;
         bool seenVisible = false;
         int seenResult = -1;
         connect(ok, &QAbstractButton::clicked, &dialog, [&] {
@@ -839,18 +847,13 @@ private slots:
 
     void okButtonEndsExecWithOk()
     {
-        QDialog dialog;
-        auto *ok = new TBitBtn2(&dialog);
-        ok->setText(QStringLiteral("OK"));
-        ok->setDefault(true);
-        ok->setCancel(true);
-        ok->setModalResult(mrOk);
+        OkDialog box;
         int result = mrNone;
         // Should the key not end it, the dialog ends with a result no button has.
-        QVERIFY(WhileModal([&] { result = dialog.exec(); },
+        QVERIFY(WhileModal([&] { result = box.dialog.exec(); },
                            [&](QDialog *) {
-                               ok->setFocus();
-                               QTest::keyClick(ok, Qt::Key_Return);
+                               box.ok->setFocus();
+                               QTest::keyClick(box.ok, Qt::Key_Return);
                            }));
         QCOMPARE(result, mrOk);
     }
