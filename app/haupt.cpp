@@ -1,49 +1,24 @@
 #include "app/haupt.h"
 
+#include "app/WebSite.h"
 #include "app/info.h"
-#include "platform/Arith.h"
+#include "numbers/Arith.h"
 #include "platform/ClassicLook.h"
-#include "platform/DesktopOpener.h"
 #include "platform/ErrorBox.h"
-#include "platform/FormLayout.h"
-#include "platform/MessageDialog.h"
 #include "platform/MouseDown.h"
+#include "platform/PixelFont.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WindowSystem.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QLayout>
-#include <QPointer>
 #include <QShowEvent>
-#include <QUrl>
-
-TForm1 *Form1 = nullptr;
-
-QString MakerWebHost()
-{
-    return QStringLiteral("www.steuerlupe.example");
-}
-
-void ShellOpen(const QString &document)
-{
-    // The refusal belongs to the window that asked, so that it shows above the
-    // about box (which stays on top) and the focus returns there afterwards.
-    QPointer<QWidget> asking = QApplication::activeWindow() ? QApplication::activeWindow() : Form1;
-    DesktopOpener::open(QUrl::fromUserInput(document), [document, asking] {
-        MessageDialog::showError(QStringLiteral("Die Datei \"") + document
-                                     + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
-                                                      "(z.B. Internet Explorer) um dieses Dokument anzusehen."),
-                                 asking ? asking.data() : Form1);
-    });
-}
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     ui.setupUi(this);
     applyWindowDescription();
-    if (!Form1)
-        Form1 = this;
 
     connect(ui.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(ui.Info1, &QAction::triggered, this, &TForm1::Info1Click);
@@ -60,11 +35,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
     CentreAtFirstShow(this);
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::applyWindowDescription()
 {
@@ -147,7 +118,7 @@ void TForm1::Recalculate()
 
 void TForm1::OpenWebSite()
 {
-    ShellOpen(QStringLiteral("http://") + MakerWebHost() + QStringLiteral("/?srcid=steuerlupe"));
+    OpenMakerWebSite(this);
 }
 
 void TForm1::Beenden1Click()

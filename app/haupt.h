@@ -5,14 +5,6 @@
 #include <QMainWindow>
 #include <QString>
 
-// The maker's web host, as both link labels show it.
-QString MakerWebHost();
-
-// Hands a document or web address to the desktop's default handler and
-// returns at once; tells the user in an error dialog when nothing can open it
-// (the desktop's answer may come a moment later, from the event loop).
-void ShellOpen(const QString &document);
-
 // The main window: three inputs, five results recalculated on every change,
 // quick-rate buttons, "Neu", the web link and the menu.
 class TForm1 : public QMainWindow
@@ -55,6 +47,3 @@ private:
     bool m_shown = false;
     bool m_activated = false;
 };
-
-// The main window of the run: the first TForm1 created, while it lives.
-extern TForm1 *Form1;

@@ -1,9 +1,10 @@
 #include "app/info.h"
 
-#include "app/haupt.h"
+#include "app/WebSite.h"
 #include "platform/ErrorBox.h"
-#include "platform/FormLayout.h"
 #include "platform/MouseDown.h"
+#include "platform/PixelFont.h"
+#include "platform/WindowPlacement.h"
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ constexpr QSize kLogoSize{32, 32};
 
 } // namespace
 
-TInfoBox::TInfoBox(TForm1 *mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
+TInfoBox::TInfoBox(QWidget *mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
 {
     ui.setupUi(this);
     ApplyFontPixelSizes(this);
@@ -82,6 +83,6 @@ void TInfoBox::Label1MouseDown()
 {
     guarded([this] {
         if (m_mainWindow)
-            m_mainWindow->OpenWebSite();
+            OpenMakerWebSite(m_mainWindow);
     });
 }

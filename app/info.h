@@ -6,7 +6,6 @@
 
 class QEvent;
 class QShowEvent;
-class TForm1;
 
 // The about box: the main window's title, the version, the maker's logo and
 // terms, a link to the maker's web site and an OK button. Made once, shown
@@ -16,9 +15,9 @@ class TInfoBox : public QDialog
     Q_OBJECT
 
 public:
-    // The box reads its title from `mainWindow` and opens the web site through
-    // it; it is also the box's parent, which owns it.
-    explicit TInfoBox(TForm1 *mainWindow);
+    // The box reads its title from `mainWindow`, the calculator's main window,
+    // and opens the web site for it; it is also the box's parent, which owns it.
+    explicit TInfoBox(QWidget *mainWindow);
     ~TInfoBox() override;
 
 protected:
@@ -32,7 +31,7 @@ private slots:
 
 private:
     Ui::TInfoBox ui;
-    TForm1 *m_mainWindow;
+    QWidget *m_mainWindow;
 };
 
 // The about box of the run: the first TInfoBox created, while it lives.

@@ -1,7 +1,7 @@
 #include "app/haupt.h"
 #include "app/info.h"
+#include "numbers/Arith.h"
 #include "platform/Application.h"
-#include "platform/Arith.h"
 #include "platform/Locale.h"
 #include "platform/WindowSystem.h"
 

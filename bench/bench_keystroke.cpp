@@ -13,7 +13,7 @@
 // runs that one too and shows both side by side.
 #include "app/haupt.h"
 #include "controls/NumEd.h"
-#include "platform/Arith.h"
+#include "numbers/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 

@@ -4,7 +4,7 @@
 // the program (the x87 unit and the software type side by side where both
 // are) and prints the medians of repeated runs and their ratios to glibc
 // (below 1: ours is faster).
-#include "controls/NumEd.h"
+#include "numbers/NumberText.h"
 
 #include <QString>
 

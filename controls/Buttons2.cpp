@@ -173,7 +173,7 @@ bool TBitBtn2::Checked() const
     return m_glyphPainter->Checked();
 }
 
-void TBitBtn2::setChecked(bool checked)
+void TBitBtn2::setCheckedLook(bool checked)
 {
     if (checked == m_glyphPainter->Checked())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ButtonGlyph.h"
-#include "controls/GlyphCache.h"
+#include "controls/ButtonKinds.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"
 #include "platform/DialogButtons.h"
@@ -45,7 +45,7 @@ class TBitBtn2 : public TButton
     Q_PROPERTY(int Style3D READ Style3D WRITE setStyle3D)
     Q_PROPERTY(int Shadow READ Shadow WRITE setShadow)
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
-    Q_PROPERTY(bool Checked READ Checked WRITE setChecked)
+    Q_PROPERTY(bool Checked READ Checked WRITE setCheckedLook)
     Q_PROPERTY(TColor SelColor READ SelColor WRITE setSelColor)
     Q_PROPERTY(TColor Color READ Color WRITE setColor)
 
@@ -80,7 +80,8 @@ public:
     bool Transparent() const { return m_glyphTransparent; }
     void setTransparent(bool transparent);
     bool Checked() const;
-    void setChecked(bool checked);
+    // Draws the glyph checked; named apart from QAbstractButton::setChecked, a slot of another meaning.
+    void setCheckedLook(bool checked);
     TColor SelColor() const;
     void setSelColor(TColor color);
     TColor Color() const { return m_faceColor; }

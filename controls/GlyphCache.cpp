@@ -1,9 +1,6 @@
 #include "controls/GlyphCache.h"
 
-#include <QString>
-
 #include <algorithm>
-#include <array>
 
 TGlyphList::TGlyphList(int width, int height) : TImageList(width, height) { }
 
@@ -109,29 +106,4 @@ void FreeSharedGlyphCacheIfEmpty()
     auto &cache = sharedCache();
     if (cache && cache->IsEmpty())
         cache.reset();
-}
-
-QString KindGlyphResource(TBitBtnKind kind)
-{
-    static const char *const names[KindCount] = {nullptr,   "BBOK",    "BBCANCEL", "BBHELP",   "BBYES", "BBNO",
-                                                 "BBCLOSE", "BBABORT", "BBRETRY",  "BBIGNORE", "BBALL"};
-    const int index = int(kind);
-    if (index < 0 || index >= KindCount || !names[index])
-        return QString();
-    return QStringLiteral(":/glyphs/%1.bmp").arg(QLatin1String(names[index]));
-}
-
-const TBitmap *KindGlyph(TBitBtnKind kind)
-{
-    static std::array<std::unique_ptr<TBitmap>, KindCount> KindGlyphs;
-    // A value outside the kinds has no glyph, as bkCustom.
-    const int index = (int(kind) < KindCount) ? int(kind) : int(bkCustom);
-    auto &entry = KindGlyphs[size_t(index)];
-    if (!entry) {
-        entry = std::make_unique<TBitmap>();
-        const QString resource = KindGlyphResource(TBitBtnKind(index));
-        if (!resource.isEmpty())
-            entry->LoadFromFile(resource);
-    }
-    return entry.get();
 }

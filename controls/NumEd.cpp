@@ -1,6 +1,6 @@
 #include "controls/NumEd.h"
-#include "controls/NumEdConversions.h"
 
+#include "numbers/NumberText.h"
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 
@@ -17,16 +17,6 @@ QString ReplaceChar(const QString &s, QChar from, QChar to)
     copy.replace(from, to);
     return copy;
 }
-
-// The conversions for the x87 unit's type; the software type's are in NumEdSoft.cpp.
-#if STEUERLUPE_X87
-template HardExtended PowerOfTen1<HardExtended>(int);
-template HardExtended PowerOfTen2<HardExtended>(int);
-template HardExtended PowerOfTen3<HardExtended>(int);
-template HardExtended Scale10<HardExtended>(HardExtended, long long);
-template QString FloatToStrDec<HardExtended>(HardExtended, int, int);
-template bool TextToFloat<HardExtended>(const QString &, HardExtended &);
-#endif
 
 TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent) { }
 

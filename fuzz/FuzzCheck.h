@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Arith.h"
+#include "numbers/Arith.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,11 +1,11 @@
 #pragma once
 
 // A second, deliberately plain implementation of the number rules of the
-// numeric field, written apart from controls/NumEd.cpp so that the fuzz
+// numeric field, written apart from numbers/NumberText.cpp so that the fuzz
 // targets can compare the two on every input: digits one at a time, every
 // arithmetic step rounded to extended, no shortcuts.
 
-#include "platform/Arith.h"
+#include "numbers/Arith.h"
 
 #include <QString>
 

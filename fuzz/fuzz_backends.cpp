@@ -13,8 +13,8 @@
 // often: rounding ties among the denormals, results at the edge of overflow,
 // values and texts just below a power of ten, and the patterns the unit
 // treats specially.
-#include "controls/NumEd.h"
 #include "fuzz/FuzzCheck.h"
+#include "numbers/NumberText.h"
 
 #include <QString>
 

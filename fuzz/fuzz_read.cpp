@@ -9,6 +9,7 @@
 #include "controls/NumEd.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ReferenceNumbers.h"
+#include "numbers/NumberText.h"
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 

@@ -6,9 +6,9 @@
 //
 // Input: bytes 0 to 9 the pattern as stored in memory (little-endian), byte 10
 // the width, byte 11 the decimal count; missing bytes count as zero.
-#include "controls/NumEd.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ReferenceNumbers.h"
+#include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <cstdint>

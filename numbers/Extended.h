@@ -2,12 +2,12 @@
 
 // The number type of the calculator: the x87 80-bit extended format, with the
 // same bits and the same faults on every processor. The build chooses the
-// backend (STEUERLUPE_SOFT_EXTENDED, a compile definition of the controls
+// backend (STEUERLUPE_SOFT_EXTENDED, a compile definition of the numbers
 // library): the x87 unit where long double is its 80-bit type, software
 // arithmetic on GNU MPFR everywhere else.
 //
 // Both types read like arithmetic: + - * / (unchecked, as the unit computes
-// with all faults masked; platform/Arith.h has the checked operations),
+// with all faults masked; numbers/Arith.h has the checked operations),
 // comparisons, conversions from double and integers (exact) and to double
 // (rounded to nearest), isnan, isinf, isfinite, signbit, issignaling, fabs,
 // ilogb and llrint. The bit pattern is the same for both: fromBits(),
@@ -22,17 +22,17 @@
 #endif
 
 #if !defined(STEUERLUPE_SOFT_EXTENDED)
-#error "STEUERLUPE_SOFT_EXTENDED comes with the controls library: link it"
+#error "STEUERLUPE_SOFT_EXTENDED comes with the numbers library (steuerlupe_numbers): link it"
 #endif
 
 #if STEUERLUPE_X87
-#include "platform/HardExtended.h"
+#include "numbers/HardExtended.h"
 #endif
-// Declared everywhere; defined in the library extended_soft, which builds that
-// choose the software type link through controls, and builds that compare it
+// Declared everywhere; defined in the library steuerlupe_numbers_soft, which builds
+// that choose the software type link through steuerlupe_numbers, and builds that compare it
 // with the x87 unit (benchmarks, tests, the differential fuzz target) link
 // themselves. STEUERLUPE_WITH_SOFT_EXTENDED says that it is linked.
-#include "platform/SoftExtended.h"
+#include "numbers/SoftExtended.h"
 
 #if STEUERLUPE_SOFT_EXTENDED
 using Extended = SoftExtended;

@@ -1,11 +1,11 @@
 #pragma once
 
-// Included through platform/Extended.h, which defines STEUERLUPE_X87.
+// Included through numbers/Extended.h, which defines STEUERLUPE_X87.
 #if !STEUERLUPE_X87
 #error "HardExtended needs the x87 unit and long double in its 80-bit format"
 #endif
 
-#include "platform/ExtendedBits.h"
+#include "numbers/ExtendedBits.h"
 
 #include <cmath>
 #include <concepts>

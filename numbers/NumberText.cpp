@@ -1,10 +1,9 @@
-#pragma once
+// The number text's routines, declared in numbers/NumberText.h. This file is
+// built once for each number type (see the list at its end): for the x87
+// unit's type in steuerlupe_numbers, for the software type in
+// steuerlupe_numbers_soft, which only builds that link GNU MPFR have.
 
-// The conversion templates declared in controls/NumEd.h, included only where
-// they are instantiated: NumEd.cpp for the x87 unit's type, NumEdSoft.cpp for
-// the software type (which only builds that link GNU MPFR have).
-
-#include "controls/NumEd.h"
+#include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace NumEdDetail {
+namespace NumberTextDetail {
 
 // Power-of-ten tables, correctly rounded to extended: each entry is the
 // extended value nearest to its power, the same bits in either backend.
@@ -52,34 +51,34 @@ inline bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-} // namespace NumEdDetail
+} // namespace NumberTextDetail
 
 template<typename X>
 X PowerOfTen1(int i)
 {
-    return NumEdDetail::powers<X>().p1.at(i);
+    return NumberTextDetail::powers<X>().p1.at(i);
 }
 
 template<typename X>
 X PowerOfTen2(int i)
 {
-    return NumEdDetail::powers<X>().p2.at(i);
+    return NumberTextDetail::powers<X>().p2.at(i);
 }
 
 template<typename X>
 X PowerOfTen3(int i)
 {
-    return NumEdDetail::powers<X>().p3.at(i);
+    return NumberTextDetail::powers<X>().p3.at(i);
 }
 
 template<typename X>
 X Scale10(std::type_identity_t<X> value, long long k)
 {
-    if (k >= NumEdDetail::kScaleLimit)
+    if (k >= NumberTextDetail::kScaleLimit)
         return value < 0 ? -X::infinity() : X::infinity();
-    if (k <= -NumEdDetail::kScaleLimit)
+    if (k <= -NumberTextDetail::kScaleLimit)
         return value * 0;
-    const auto &p = NumEdDetail::powers<X>();
+    const auto &p = NumberTextDetail::powers<X>();
     const long long j = k < 0 ? -k : k;
     auto step = [&](X factor) { value = k > 0 ? Arith::mul<X>(value, factor) : value / factor; };
     step(p.p1[j % 32]);
@@ -90,7 +89,7 @@ X Scale10(std::type_identity_t<X> value, long long k)
     return value;
 }
 
-namespace NumEdDetail {
+namespace NumberTextDetail {
 
 // Number to text, step by step.
 
@@ -289,12 +288,12 @@ X gatherDigits(const NumberText &number)
     return v;
 }
 
-} // namespace NumEdDetail
+} // namespace NumberTextDetail
 
 template<typename X>
 QString FloatToStrDec(std::type_identity_t<X> value, int width, int decimals)
 {
-    using namespace NumEdDetail;
+    using namespace NumberTextDetail;
     const int d = std::clamp(decimals, 0, kMaxDecimals);
     width = std::clamp(width, 0, 255);
     std::string text;
@@ -321,7 +320,7 @@ QString FloatToStrDec(std::type_identity_t<X> value, int width, int decimals)
 template<typename X>
 bool TextToFloat(const QString &text, X &value)
 {
-    using namespace NumEdDetail;
+    using namespace NumberTextDetail;
     const std::optional<NumberText> number = scanNumber(text);
     if (!number)
         return false;
@@ -334,3 +333,16 @@ bool TextToFloat(const QString &text, X &value)
     value = number->negative ? -v : v;
     return true;
 }
+
+// The one list of instantiations, for the type that numbers/CMakeLists.txt
+// names as this object's STEUERLUPE_NUMBER_TEXT_TYPE.
+#if !defined(STEUERLUPE_NUMBER_TEXT_TYPE)
+#error "STEUERLUPE_NUMBER_TEXT_TYPE names the number type this object is built for"
+#endif
+using Number = STEUERLUPE_NUMBER_TEXT_TYPE;
+template Number PowerOfTen1<Number>(int);
+template Number PowerOfTen2<Number>(int);
+template Number PowerOfTen3<Number>(int);
+template Number Scale10<Number>(Number, long long);
+template QString FloatToStrDec<Number>(Number, int, int);
+template bool TextToFloat<Number>(const QString &, Number &);

@@ -1,4 +1,4 @@
-#include "platform/Extended.h"
+#include "numbers/SoftExtended.h"
 
 #include <mpfr.h>
 

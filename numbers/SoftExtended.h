@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ExtendedBits.h"
+#include "numbers/ExtendedBits.h"
 
 #include <bit>
 #include <concepts>

@@ -1,6 +1,6 @@
 #include "platform/MessageDialog.h"
 
-#include "platform/FormLayout.h"
+#include "platform/WindowPlacement.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,33 +1,16 @@
-#include "platform/FormLayout.h"
+#include "platform/WindowPlacement.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFont>
-#include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QScreen>
 #include <QTimerEvent>
-#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-
-void ApplyFontPixelSizes(QWidget *root)
-{
-    QList<QWidget *> widgets = root->findChildren<QWidget *>();
-    widgets.prepend(root);
-    for (QWidget *widget : std::as_const(widgets)) {
-        const QVariant pixels = widget->property("fontPixelSize");
-        if (!pixels.isValid())
-            continue;
-        QFont font = widget->font();
-        font.setPixelSize(pixels.toInt());
-        widget->setFont(font);
-    }
-}
 
 namespace {
 

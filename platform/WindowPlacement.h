@@ -2,12 +2,6 @@
 
 class QWidget;
 
-// What the window descriptions cannot say by themselves: fonts given by their
-// height in pixels (Designer stores only point sizes; the dynamic property
-// "fontPixelSize" carries the height, which also keeps the layout unscaled
-// whatever the desktop's text size), and the placement at first showing.
-void ApplyFontPixelSizes(QWidget *root);
-
 // Centres a top-level window on its screen's available area, frame and title
 // bar included. Called while the window is being shown (from its show event),
 // it places the window before it appears. A window manager adds its frame

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Arith.h"
-#include "platform/Extended.h"
+#include "numbers/Arith.h"
+#include "numbers/Extended.h"
 
 #include <QMetaType>
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "app/WebSite.h"
 #include "app/haupt.h"
 #include "app/info.h"
 #include "controls/Buttons2.h"

@@ -1,6 +1,6 @@
 #include "controls/NumEd.h"
+#include "numbers/Arith.h"
 #include "platform/Application.h"
-#include "platform/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"

@@ -1,4 +1,5 @@
 #include "controls/ButtonGlyph.h"
+#include "controls/ButtonKinds.h"
 
 #include "ImageTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Arith.h"
+#include "numbers/Arith.h"
 
 #include "ExtendedTestSupport.h"
 

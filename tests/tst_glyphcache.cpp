@@ -1,3 +1,4 @@
+#include "controls/ButtonKinds.h"
 #include "controls/GlyphCache.h"
 #include "platform/Bitmap.h"
 #include "platform/Color.h"

@@ -1,5 +1,5 @@
+#include "controls/ButtonKinds.h"
 #include "controls/Buttons2.h"
-#include "controls/GlyphCache.h"
 #include "platform/Color.h"
 
 #include "ImageTestSupport.h"
@@ -75,7 +75,7 @@ void tst_HighDensity::glyphIsDrawnAtDevicePixels()
     const QImage picture = checkerboard(72, 32, yellow, blue);
     const TBitmap glyph(picture);
     button->setGlyph(&glyph);
-    button->setChecked(checked);
+    button->setCheckedLook(checked);
     window.show(); // the button makes its first image at the window's own density
     QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowTimeout));
     button->setDown(down);

@@ -1,4 +1,5 @@
 #include "controls/NumEd.h"
+#include "numbers/NumberText.h"
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 
