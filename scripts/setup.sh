@@ -2,16 +2,23 @@
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds Steuerlupe in Release. Quick when all is in place.
 # Usage: scripts/setup.sh [--target T] [build-dir] [extra packages...]
+#        scripts/setup.sh --packages-only [extra packages...]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 target=()
-if [ "${1:-}" = --target ]; then
+packages_only=false
+if [ "${1:-}" = --packages-only ]; then
+  packages_only=true
+  shift
+elif [ "${1:-}" = --target ]; then
   target=(--target "$2")
   shift 2
 fi
-build=${1:-"$root/build"}
-shift || true
+if ! $packages_only; then
+  build=${1:-"$root/build"}
+  shift || true
+fi
 
 packages=(g++ make cmake qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation xdg-utils "$@")
 
@@ -40,6 +47,9 @@ if ((${#missing[@]})); then
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+if $packages_only; then
+  exit 0
+fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi

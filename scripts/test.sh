@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and builds Steuerlupe with its tests when needed, then runs the whole
-# suite in steps, each in its own build directory:
+# Sets up and builds Steuerlupe with its tests when needed, then runs the suite
+# in steps, each in its own build directory. Usage: scripts/test.sh [STEP...]
+# runs the steps named (in the order below), with no step named all of them:
 #   format      every C++ file as .clang-format lays it out (clang-format --dry-run --Werror)
 #   unit        every test offscreen, the window tests once more under Xvfb, bare and
 #               under the openbox window manager, the whole program driven with
@@ -17,13 +18,32 @@
 #               among them (build-fuzz/)
 #   arm64       the program and its tests cross-built for arm64, the tests run
 #               offscreen under qemu-user-static, and the arm64 Debian package (build-arm64/)
-# Every step runs even when an earlier one failed; the last line counts the
-# steps, and the script exits non-zero when any of them failed.
+# The format step needs no build and comes first; the others build what they
+# run. Every step runs even when an earlier one failed; the last line counts
+# the steps, and the script exits non-zero when any of them failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
+all_steps=(format unit wayland unit_soft sanitizers fuzz arm64)
+steps=()
+if (($# == 0)); then
+  steps=("${all_steps[@]}")
+else
+  for name in "$@"; do
+    if [[ " ${all_steps[*]} " != *" $name "* ]]; then
+      echo "test.sh: no step \"$name\"; the steps are: ${all_steps[*]}" >&2
+      exit 2
+    fi
+  done
+  # The named steps in the suite's order, each once.
+  for step in "${all_steps[@]}"; do
+    [[ " $* " == *" $step "* ]] && steps+=("$step")
+  done
+fi
+
+# The packages first; the builds follow in the steps that need them.
+"$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
   desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
@@ -34,13 +54,21 @@ configure() {
   [ -f "$dir/CMakeCache.txt" ] || cmake -S "$root" -B "$dir" "$@"
 }
 
+# The program and its tests in build/, for the unit and wayland steps.
+main_build() {
+  configure "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
+  cmake --build "$root/build" -j"$jobs"
+}
+
 unit() {
+  main_build || return 1
   cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE wayland
 }
 
 # Each Wayland test starts a weston of its own (tests/wayland/with_weston.sh):
 # a private runtime folder, its own socket, stopped by PID at the end.
 wayland() {
+  main_build || return 1
   cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
@@ -89,14 +117,14 @@ format() {
   if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(git ls-files '*.cpp' '*.h')
   else
-    mapfile -t files < <(find app controls platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
+    mapfile -t files < <(find app controls numbers platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
   fi
   clang-format --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
 }
 
 passed=()
 failed=()
-for step in format unit wayland unit_soft sanitizers fuzz arm64; do
+for step in "${steps[@]}"; do
   echo "== $step"
   start=$SECONDS
   if ( "$step" ); then
