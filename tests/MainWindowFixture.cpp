@@ -4,6 +4,8 @@
 #include "platform/Locale.h"
 #include "platform/MessageDialog.h"
 
+#include <QLineEdit>
+
 MainWindowFixture::MainWindowFixture()
 {
     SetDecimalSeparator(u',');
@@ -19,4 +21,18 @@ MainWindowFixture::~MainWindowFixture()
     form.reset();
     ErrorBox::setHandler({});
     MessageDialog::setHandler({});
+}
+
+QStringList MainWindowFixture::results() const
+{
+    QStringList texts;
+    for (const char *name : kResultNames)
+        texts.append(Child<QLineEdit>(form.get(), name)->text());
+    return texts;
+}
+
+void MainWindowFixture::markResults()
+{
+    for (int i = 0; i < 5; ++i)
+        Child<QLineEdit>(form.get(), kResultNames[i])->setText(kSentinels[i]);
 }

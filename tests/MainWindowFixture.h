@@ -10,6 +10,21 @@
 
 #include <memory>
 
+// The main window's five result fields, in the order VAT, net, new price,
+// rise in euros, rise in per cent.
+inline const char *const kResultNames[] = {"AktMwstEdit", "NettoPreisEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
+                                           "PreisIncProzEdit"};
+// The results the window shows at its first showing, from the inputs of its
+// window description (149,00 at 16 and 18 per cent).
+inline const QStringList kStartResults{"20,55", "128,45", "151,57", "2,57", "1,72"};
+// Texts that no recalculation writes: marked results show which ones a
+// recalculation (or a part of one) has written.
+inline const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
+
+// The address the links of both windows open: the maker's site, with the
+// program named as the visitor's source.
+inline const QString kSiteAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
+
 // The calculator's windows for one test, made as the program makes them: the
 // main window and its about box, not shown yet. The error boxes and message
 // dialogs they would show are recorded instead, and a stand-in opener catches
@@ -20,6 +35,11 @@ struct MainWindowFixture
     ~MainWindowFixture();
     MainWindowFixture(const MainWindowFixture &) = delete;
     MainWindowFixture &operator=(const MainWindowFixture &) = delete;
+
+    // The texts of the five result fields, in the order of kResultNames.
+    QStringList results() const;
+    // Writes the sentinels into the result fields.
+    void markResults();
 
     FakeOpener opener;   // the address catcher
     QStringList errors;  // the texts of the error boxes

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -168,20 +167,6 @@ QString OffCentre(const QWidget *window)
         .arg(area.height())
         .arg(off.x())
         .arg(off.y());
-}
-
-QStringList ResultTexts(const QWidget *mainWindow)
-{
-    QStringList texts;
-    for (const char *name : kResultNames)
-        texts.append(Child<QLineEdit>(mainWindow, name)->text());
-    return texts;
-}
-
-void MarkResults(QWidget *mainWindow)
-{
-    for (int i = 0; i < 5; ++i)
-        Child<QLineEdit>(mainWindow, kResultNames[i])->setText(kSentinels[i]);
 }
 
 FakeOpener::FakeOpener(int exitCode, int delayMs, bool installed)

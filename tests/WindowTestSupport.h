@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QByteArray>
+#include <QKeySequence>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 
@@ -32,37 +35,26 @@ bool CanPlaceWindows();
 // headless test compositor has none.
 bool CanUseClipboard();
 
-// Skips the running test where the window system cannot activate windows.
-#define SKIP_WITHOUT_ACTIVATION()                                                                                      \
-    do {                                                                                                               \
-        if (!CanActivateWindows())                                                                                     \
-            QSKIP("Wayland: no window becomes active without a seat, and a client cannot activate itself");            \
-    } while (false)
-
-// Skips the running test where windows cannot place themselves.
-#define SKIP_WITHOUT_PLACEMENT()                                                                                       \
-    do {                                                                                                               \
-        if (!CanPlaceWindows())                                                                                        \
-            QSKIP("Wayland: the compositor places windows; a client neither moves nor sees its position");             \
-    } while (false)
-
-// Skips the running test where there is no clipboard.
-#define SKIP_WITHOUT_CLIPBOARD()                                                                                       \
-    do {                                                                                                               \
-        if (!CanUseClipboard())                                                                                        \
-            QSKIP("Wayland: the clipboard belongs to a seat, and the headless compositor has none");                   \
-    } while (false)
-
 // Whether this program can start child processes. Under qemu-user (the
 // arm64 runs) it cannot: the emulator refuses the clone that QProcess asks for.
 bool CanStartProcesses();
 
-// Skips the running test where child processes cannot be started.
-#define SKIP_WITHOUT_PROCESSES()                                                                                       \
+// Skips the running test, saying why, unless `condition` holds:
+// SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation).
+#define SKIP_UNLESS(condition, reason)                                                                                 \
     do {                                                                                                               \
-        if (!CanStartProcesses())                                                                                      \
-            QSKIP("No child processes here: the emulator refuses QProcess's clone");                                   \
+        if (!(condition))                                                                                              \
+            QSKIP(reason);                                                                                             \
     } while (false)
+
+// Why a test skips where one of the checks above fails.
+inline constexpr char kWhyNoActivation[] =
+    "Wayland: no window becomes active without a seat, and a client cannot activate itself";
+inline constexpr char kWhyNoPlacement[] =
+    "Wayland: the compositor places windows; a client neither moves nor sees its position";
+inline constexpr char kWhyNoClipboard[] =
+    "Wayland: the clipboard belongs to a seat, and the headless compositor has none";
+inline constexpr char kWhyNoProcesses[] = "No child processes here: the emulator refuses QProcess's clone";
 
 // How the window system answered a maximise request.
 enum class MaximiseAnswer {
@@ -126,21 +118,6 @@ T *Child(const QObject *root, const char *name)
     return found;
 }
 
-// The main window's five result fields, in the order VAT, net, new price,
-// rise in euros, rise in per cent.
-inline const char *const kResultNames[] = {"AktMwstEdit", "NettoPreisEdit", "NeuerPreisEdit", "PreisIncAbsEdit",
-                                           "PreisIncProzEdit"};
-// Texts that no recalculation writes: marked results show which ones a
-// recalculation (or a part of one) has written.
-inline const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
-
-QStringList ResultTexts(const QWidget *mainWindow);
-void MarkResults(QWidget *mainWindow);
-
-// The address the links of both windows open: the maker's site, with the
-// program named as the visitor's source.
-inline const QString kSiteAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
-
 // A stand-in for the desktop's opener while it lives: an "xdg-open" first on
 // PATH that notes each address it is given and then ends with `exitCode` (a
 // negative one: killed by that signal), after `delayMs` when that is not 0. With `installed` false there is no
@@ -178,3 +155,65 @@ enum class Source {
     CloseCall,     // QWidget::close()
 };
 Q_DECLARE_METATYPE(Source)
+
+// Acts on `button` as `source` says. With `keys` a window (the button's
+// window's handle), the mouse and the keys go through it as a user's do: the
+// mouse to the middle of the button, the keys to the window's focused control.
+// Otherwise the mouse clicks the button itself, and the keys go to `keys` (the
+// button when null), which takes the focus first. Mnemonic presses Alt and the
+// caption's underlined letter; ClickCall calls the button's own Click(),
+// BaseClickCall QAbstractButton::click(); CloseBox closes the button's window
+// as the title bar's close button does, CloseCall with QWidget::close(). A way
+// that does not apply fails the test.
+template<typename Button>
+void act(Source source, Button *button, QObject *keys = nullptr)
+{
+    QWindow *through = qobject_cast<QWindow *>(keys);
+    QWidget *keyControl = through ? nullptr : (keys ? qobject_cast<QWidget *>(keys) : button);
+    const auto press = [&](Qt::Key key) {
+        if (through) {
+            QTest::keyClick(through, key);
+            return;
+        }
+        keyControl->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(keyControl, key);
+    };
+    switch (source) {
+    case Source::Mouse:
+        if (through)
+            QTest::mouseClick(through, Qt::LeftButton, {}, InWindow(button, button->rect().center()));
+        else
+            QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case Source::Space:
+        press(Qt::Key_Space);
+        break;
+    case Source::Enter:
+        press(Qt::Key_Return);
+        break;
+    case Source::Escape: // a Cancel button, or a dialog's own Esc
+        press(Qt::Key_Escape);
+        break;
+    case Source::Mnemonic: {
+        const QKeyCombination mnemonic = QKeySequence::mnemonic(button->text())[0];
+        QVERIFY2(mnemonic.key() != Qt::Key_unknown, "the caption has no underlined letter");
+        QTest::keyClick(button->window(), mnemonic.key(), mnemonic.keyboardModifiers());
+        break;
+    }
+    case Source::ClickCall:
+        if constexpr (requires { button->Click(); })
+            button->Click();
+        else
+            QFAIL("this button has no Click() of its own");
+        break;
+    case Source::BaseClickCall:
+        static_cast<QAbstractButton *>(button)->click();
+        break;
+    case Source::CloseBox:
+        button->window()->windowHandle()->close(); // the path of the title bar's close button
+        break;
+    case Source::CloseCall:
+        button->window()->close();
+        break;
+    }
+}

@@ -174,25 +174,8 @@ void tst_Application::errorDialog()
         if (CanPlaceWindows())
             (void)QTest::qWaitFor([&] { return OffCentre(shown).isEmpty(); }, kWindowTimeout);
         seen.offCentre = OffCentre(shown);
-        switch (closeBy) {
-        case Source::Mouse:
-            QVERIFY(ok);
-            QTest::mouseClick(ok, Qt::LeftButton);
-            break;
-        case Source::Enter:
-            QTest::keyClick(shown, Qt::Key_Return);
-            break;
-        case Source::Escape:
-            QTest::keyClick(shown, Qt::Key_Escape);
-            break;
-        case Source::Space:
-        case Source::Mnemonic:
-        case Source::ClickCall:
-        case Source::BaseClickCall:
-        case Source::CloseBox:
-        case Source::CloseCall:
-            QFAIL("no row closes the dialog so");
-        }
+        QVERIFY(ok);
+        act(closeBy, ok, shown.data());
     };
     QVERIFY(WhileModal(
         [&] { MessageDialog::showError(QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."), &owner); },
@@ -206,7 +189,7 @@ void tst_Application::errorDialog()
     QCOMPARE(seen.button, QStringLiteral("OK"));
     QVERIFY(seen.defaultAndCancel);
     QVERIFY(seen.modal);
-    SKIP_WITHOUT_PLACEMENT();
+    SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
     QCOMPARE(seen.offCentre, QString());
 }
 

@@ -76,7 +76,7 @@ void flushPaints()
         QCoreApplication::processEvents();
 }
 
-// A dialog with an edit field and three buttons, open and active. The
+// A dialog with an edit field and three buttons, to be opened (open()). The
 // buttons have no modal result, so clicking them leaves the dialog open.
 struct DialogFixture
 {
@@ -101,8 +101,10 @@ struct DialogFixture
         defaultButton->setDefault(true);
         cancelButton->setText(QStringLiteral("Abbruch"));
         cancelButton->setCancel(true);
-        QVERIFY(OpenActive(&dialog));
     }
+
+    // Opens the dialog and waits until it is active; false when it never got there.
+    [[nodiscard]] bool open() { return OpenActive(&dialog); }
 
     void focus(QWidget *widget)
     {
@@ -116,8 +118,8 @@ struct DialogFixture
     }
 };
 
-// A window with one shown button, 100 × 30, whose paints are counted. An
-// edit field holds the focus, so the button is not the active one.
+// A window with one button, 100 × 30, whose paints are counted once it is
+// shown (show()). An edit field holds the focus, so the button is not the active one.
 struct ShownButton
 {
     QWidget window;
@@ -131,11 +133,18 @@ struct ShownButton
         edit->setGeometry(10, 45, 100, 24);
         button->setGeometry(10, 10, 100, 30);
         edit->setFocus();
+    }
+
+    // Shows the window and starts counting the paints that follow; false when
+    // it never came on screen or the button took the active look.
+    [[nodiscard]] bool show()
+    {
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window, kWindowTimeout));
-        QVERIFY(!button->ActiveLook());
+        if (!QTest::qWaitForWindowExposed(&window, kWindowTimeout) || button->ActiveLook())
+            return false;
         flushPaints();
         paints.count = 0;
+        return true;
     }
 };
 
@@ -170,42 +179,6 @@ class tst_BitBtn2 : public QObject
 private:
     QStringList failures;
     QList<int> helpTopics;
-
-    // Clicks `button` as `source` says. The keys go to `keyTarget` (the button
-    // itself when null), which takes the focus first.
-    static void clickBy(Source source, TBitBtn2 *button, QWidget *keyTarget = nullptr)
-    {
-        QWidget *focus = keyTarget ? keyTarget : button;
-        switch (source) {
-        case Source::Mouse:
-            QTest::mouseClick(button, Qt::LeftButton);
-            break;
-        case Source::Space:
-            focus->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(focus, Qt::Key_Space);
-            break;
-        case Source::Enter:
-            focus->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(focus, Qt::Key_Return);
-            break;
-        case Source::Escape: // the button must be a Cancel button
-            focus->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(focus, Qt::Key_Escape);
-            break;
-        case Source::Mnemonic:
-            QTest::keyClick(button->window(), Qt::Key_Z, Qt::AltModifier);
-            break;
-        case Source::ClickCall:
-            button->Click();
-            break;
-        case Source::BaseClickCall:
-            static_cast<QAbstractButton *>(button)->click();
-            break;
-        case Source::CloseBox:
-        case Source::CloseCall:
-            QFAIL("closing the window is no click of a button");
-        }
-    }
 
 private slots:
     void initTestCase()
@@ -377,6 +350,7 @@ private slots:
         QFETCH(TBitBtnKind, reads);
         QFETCH(bool, showsBlue);
         ShownButton shown;
+        QVERIFY(shown.show());
         TBitBtn2 *button = shown.button;
         button->setKind(bkYes);
         flushPaints();
@@ -446,6 +420,7 @@ private slots:
         QFETCH(bool, repaints);
         QFETCH(QVariant, stored);
         ShownButton shown;
+        QVERIFY(shown.show());
         QVERIFY(shown.button->setProperty(property, value));
         flushPaints();
         QCOMPARE(shown.paints.count > 0, repaints);
@@ -471,7 +446,7 @@ private slots:
         QFETCH(int, clicked);
         // Enter goes to the focused button and a mnemonic to the active window.
         if (source == Source::Enter || source == Source::Mnemonic)
-            SKIP_WITHOUT_ACTIVATION();
+            SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         QDialog dialog;
         dialog.resize(200, 80);
         auto *button = new TBitBtn2(&dialog);
@@ -483,7 +458,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         QVERIFY(OpenActive(&dialog));
 
-        clickBy(source, button);
+        act(source, button);
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), mrCancel);
         QCOMPARE(dialog.result(), mrCancel);
@@ -560,8 +535,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(QList<int>, clicks);
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         DialogFixture f;
+        QVERIFY(f.open());
         QWidget *target = focusOnEdit ? static_cast<QWidget *>(f.edit) : f.first;
         f.focus(target);
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -571,8 +547,9 @@ private slots:
 
     void disabledCancelButtonTakesNoEsc()
     {
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         DialogFixture f;
+        QVERIFY(f.open());
         f.cancelButton->setEnabled(false);
         f.focus(f.edit);
         QTest::keyClick(f.edit, Qt::Key_Escape);
@@ -582,6 +559,7 @@ private slots:
     void doubleClickGivesTwoClicks()
     {
         ShownButton shown;
+        QVERIFY(shown.show());
         QSignalSpy clicks(shown.button, &QAbstractButton::clicked);
         // As the windowing system reports a double click: the second press comes as the double click.
         QTest::mouseClick(shown.button, Qt::LeftButton);
@@ -620,6 +598,7 @@ private slots:
     void releasedLookShowsFrameAndFace()
     {
         ShownButton shown;
+        QVERIFY(shown.show());
         TBitBtn2 *button = shown.button;
         button->setColor(clRed);
         recordingStyle()->calls.clear();
@@ -652,8 +631,9 @@ private slots:
     void activeLooks()
     {
         QFETCH(bool, pressed);
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         DialogFixture f;
+        QVERIFY(f.open());
         TBitBtn2 *button = f.first;
         button->setColor(clRed);
         button->setText(QString());
@@ -688,6 +668,7 @@ private slots:
     void pressedLookMovesGlyphAndUsesShadowOutline()
     {
         ShownButton shown;
+        QVERIFY(shown.show());
         TBitBtn2 *button = shown.button;
         button->setColor(clRed);
         button->Glyph()->LoadFromImage(Filled(kTwoCells, Qt::blue));
@@ -708,6 +689,7 @@ private slots:
     void disabledLookHasNoGlyphAndAnInactiveFrame()
     {
         ShownButton shown;
+        QVERIFY(shown.show());
         TBitBtn2 *button = shown.button;
         button->setText(QStringLiteral("OK"));
         button->Glyph()->LoadFromImage(Filled(kTwoCells, Qt::blue));
@@ -723,8 +705,9 @@ private slots:
 
     void defaultButtonIsActiveWhileNoButtonHasFocus()
     {
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         DialogFixture f;
+        QVERIFY(f.open());
         f.focus(f.edit);
         QVERIFY(f.defaultButton->ActiveLook());
         QVERIFY(!f.first->ActiveLook());
@@ -771,7 +754,7 @@ private slots:
     {
         QFETCH(Source, source);
         QFETCH(bool, focusOnEdit);
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         OkDialog box;
         QDialog &dialog = box.dialog;
         TBitBtn2 *ok = box.ok;
@@ -787,7 +770,7 @@ private slots:
         QTRY_VERIFY(focus->hasFocus());
         QVERIFY(ok->ActiveLook());
 
-        clickBy(source, ok, focus);
+        act(source, ok, focus);
 
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toInt(), mrOk);
@@ -827,7 +810,7 @@ private slots:
         QSignalSpy finished(&dialog, &QDialog::finished);
         QVERIFY(OpenActive(&dialog));
 
-        clickBy(source, ok);
+        act(source, ok);
         QVERIFY(seenVisible);
         QCOMPARE(seenResult, mrOk);
         QCOMPARE(dialog.isVisible(), handlerKeepsOpen);
@@ -837,7 +820,7 @@ private slots:
         // Kept open, the next click ends it as usual.
         if (handlerKeepsOpen) {
             handlerKeepsOpen = false;
-            clickBy(source, ok);
+            act(source, ok);
             QVERIFY(!dialog.isVisible());
             QCOMPARE(finished.count(), 1);
             QCOMPARE(dialog.result(), mrOk);

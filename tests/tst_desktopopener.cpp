@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QUrl kAddress(kSiteAddress);
+const QUrl kAddress(QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe"));
 
 } // namespace
 
@@ -45,7 +45,7 @@ void tst_DesktopOpener::answerOfTheOpener()
     QFETCH(int, exitCode);
     QFETCH(int, delayMs);
     QFETCH(bool, refused);
-    SKIP_WITHOUT_PROCESSES();
+    SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
     FakeOpener opener(exitCode, delayMs);
     int refusals = 0;
     DesktopOpener::open(
@@ -70,7 +70,7 @@ void tst_DesktopOpener::noOpenerAtAll()
 
 void tst_DesktopOpener::returnsWithoutWaitingForTheOpener()
 {
-    SKIP_WITHOUT_PROCESSES();
+    SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
     FakeOpener slowOpener(0, 1500);
     QElapsedTimer clock;
     clock.start();

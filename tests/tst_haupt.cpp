@@ -64,12 +64,6 @@ private slots:
     void beendenClosesWindow_data();
     void beendenClosesWindow();
 
-    void linkOpensAddressOnPress_data();
-    void linkOpensAddressOnPress();
-    void quickPressesGiveOneRequestEach();
-    void refusalShowsErrorDialog_data();
-    void refusalShowsErrorDialog();
-
 private:
     TNumEditQ *edit(const char *name) const;
     template<typename T>
@@ -85,8 +79,6 @@ private:
 };
 
 namespace {
-
-const QStringList kStartResults{"20,55", "128,45", "151,57", "2,57", "1,72"};
 
 QColor pixelAt(QWidget *widget, QPoint pos)
 {
@@ -125,12 +117,12 @@ TNumEditQ *tst_Haupt::edit(const char *name) const
 
 QStringList tst_Haupt::results() const
 {
-    return ResultTexts(form());
+    return m_main->results();
 }
 
 void tst_Haupt::markResults()
 {
-    MarkResults(form());
+    m_main->markResults();
 }
 
 void tst_Haupt::showActive()
@@ -260,7 +252,7 @@ void tst_Haupt::windowFrame()
     QCOMPARE(entries[1]->text(), QStringLiteral("&Info"));
     QVERIFY(!entries[0]->menu() && !entries[1]->menu());
 
-    SKIP_WITHOUT_PLACEMENT();
+    SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
     // Centred with its frame, also once a window manager has added it.
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(form()), QString(), kWindowTimeout);
 }
@@ -393,7 +385,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
     QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
     QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
 
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QWidget *focused = QApplication::focusWidget();
     QVERIFY(!qobject_cast<QLineEdit *>(focused));
     QVERIFY(!qobject_cast<QAbstractButton *>(focused));
@@ -406,7 +398,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 
 void tst_Haupt::tabOrder()
 {
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     showActive();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form(), Qt::Key_Tab);
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -464,7 +456,7 @@ void tst_Haupt::workedExamples()
     QFETCH(QString, newRate);
     QFETCH(QStringList, expected);
     if (pastePrice)
-        SKIP_WITHOUT_CLIPBOARD();
+        SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
     showActive();
     type(edit("NeuerMwstSatzEdit"), newRate);
     type(edit("AktMwstSatzEdit"), rate);
@@ -531,7 +523,7 @@ void tst_Haupt::faults()
     QFETCH(QString, lastInput);
     QFETCH(QString, error);
     QFETCH(QStringList, expected);
-    SKIP_WITHOUT_CLIPBOARD();
+    SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
     showActive();
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
@@ -625,7 +617,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     const QStringList overflow{QStringLiteral("Gleitkommaüberlauf.")};
     // Far above what a user would notice, so that a slow machine does not fail it.
     constexpr double responsiveMs = 2000;
-    SKIP_WITHOUT_CLIPBOARD();
+    SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
     showActive();
     TNumEditQ *input = edit(qPrintable(field));
     QTest::mouseClick(input, Qt::LeftButton);
@@ -655,7 +647,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
 
     // Leaving the field rewrites it, or reports again that it cannot be read.
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     markResults();
     timer.restart();
     QTest::keyClick(input, Qt::Key_Tab);
@@ -699,7 +691,7 @@ void tst_Haupt::quickRateButtons()
 {
     QFETCH(QString, rateText);
     QFETCH(QString, newPrice);
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     showActive();
     // A price typed in short form is rewritten when the button takes the focus.
     type(edit("AktPreisEdit"), QStringLiteral("149"));
@@ -725,7 +717,7 @@ void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 
 void tst_Haupt::neuClearsPriceAndFocusesIt()
 {
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     showActive();
     auto *neu = child<QPushButton>("LoeschBtn");
     QCOMPARE(neu->text(), QStringLiteral("Neu"));
@@ -781,7 +773,7 @@ void tst_Haupt::enterClicksTheFocusedButton()
     QFETCH(QString, price);
     QFETCH(QString, newRate);
     QFETCH(QString, focusAfter);
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     showActive();
     QWidget *control = child<QWidget>(qPrintable(focused));
     control->setFocus(Qt::TabFocusReason);
@@ -806,7 +798,7 @@ void tst_Haupt::beendenClosesWindow()
     QFETCH(bool, byKey);
     // A mnemonic goes to the active window.
     if (byKey)
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     showActive();
     QMenuBar *bar = form()->menuBar();
     QAction *beenden = child<QAction>("Beenden1");
@@ -815,75 +807,6 @@ void tst_Haupt::beendenClosesWindow()
     else
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(beenden).center());
     QTRY_VERIFY(!form()->isVisible());
-}
-
-void tst_Haupt::linkOpensAddressOnPress_data()
-{
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::newRow("left") << Qt::LeftButton;
-    QTest::newRow("right") << Qt::RightButton;
-    QTest::newRow("middle") << Qt::MiddleButton;
-}
-
-void tst_Haupt::linkOpensAddressOnPress()
-{
-    QFETCH(Qt::MouseButton, button);
-    SKIP_WITHOUT_PROCESSES();
-    showActive();
-    const FakeOpener &opener = m_main->opener;
-    QWidget *link = child<QLabel>("Label19");
-    QTest::mousePress(form()->windowHandle(), button, {}, InWindow(link, QPoint(10, 8)));
-    QTRY_COMPARE(opener.launches(), QStringList{kSiteAddress}); // on the press, before any release
-    QTest::mouseRelease(form()->windowHandle(), button, {}, InWindow(link, QPoint(10, 8)));
-    QTRY_COMPARE(opener.ended(), 1);
-    QCOMPARE(opener.launches().size(), 1);
-    QCOMPARE(m_main->dialogs, QStringList());
-    QCOMPARE(results(), kStartResults);
-}
-
-void tst_Haupt::quickPressesGiveOneRequestEach()
-{
-    SKIP_WITHOUT_PROCESSES();
-    showActive();
-    const FakeOpener &opener = m_main->opener;
-    const QPoint at = InWindow(child<QLabel>("Label19"), QPoint(10, 8));
-    QTest::mouseDClick(form()->windowHandle(), Qt::LeftButton, {}, at); // two presses, the second a double click
-    QTest::mouseClick(form()->windowHandle(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(form()->windowHandle(), Qt::RightButton, {}, at);
-    QTRY_COMPARE(opener.ended(), 4);
-    QCOMPARE(opener.launches(), QStringList(4, kSiteAddress));
-    // Pressing beside the link opens nothing.
-    QTest::mouseClick(form()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label18"), QPoint(10, 8)));
-    QTest::qWait(300);
-    QCOMPARE(opener.launches().size(), 4);
-    QCOMPARE(m_main->dialogs, QStringList());
-}
-
-void tst_Haupt::refusalShowsErrorDialog_data()
-{
-    QTest::addColumn<bool>("openerInstalled");
-    QTest::addColumn<int>("exitCode");
-    QTest::newRow("no method available") << true << 3;
-    QTest::newRow("action failed") << true << 4;
-    QTest::newRow("no opener and no browser") << false << 0;
-}
-
-void tst_Haupt::refusalShowsErrorDialog()
-{
-    QFETCH(bool, openerInstalled);
-    QFETCH(int, exitCode);
-    // A refusal must come from the opener's answer, not from a failed start.
-    if (openerInstalled)
-        SKIP_WITHOUT_PROCESSES();
-    showActive();
-    FakeOpener refusing(exitCode, 0, openerInstalled);
-    QTest::mousePress(form()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label19"), QPoint(10, 8)));
-    QTRY_COMPARE(m_main->dialogs,
-                 QStringList{QStringLiteral("Fehler|Die Datei \"") + kSiteAddress
-                             + QStringLiteral("\" kann nicht geöffnet werden. Sie benötigen einen Webbrowser "
-                                              "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
-    QCOMPARE(results(), kStartResults);
-    QCOMPARE(m_main->errors, QStringList());
 }
 
 QTEST_MAIN(tst_Haupt)

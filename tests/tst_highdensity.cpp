@@ -111,7 +111,7 @@ void tst_HighDensity::kindGlyphStaysUnblurredAtDoubleDensity()
 
 void tst_HighDensity::pressedOutlinesAreEvenAtDoubleDensity()
 {
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QDialog dialog;
     dialog.resize(120, 50);
     auto *button = new TBitBtn2(&dialog);

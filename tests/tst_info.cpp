@@ -52,10 +52,6 @@ private slots:
     void closing();
     void centredAtFirstShowThenKeepsItsPlace();
     void memoIsReadOnlyAndTabReachesOnlyOk();
-    void linkOpensWebSiteOnAnyPress_data();
-    void linkOpensWebSiteOnAnyPress();
-    void quickPressesOnLinkGiveOneRequestEach();
-    void refusalFromTheLinkKeepsTheBoxOpen();
 
     void infoMenuShowsBoxModally();
     void focusAfterInfoBox_data();
@@ -120,7 +116,7 @@ T *tst_Info::formChild(const char *name) const
 
 QStringList tst_Info::results() const
 {
-    return ResultTexts(form());
+    return m_main->results();
 }
 
 // Shows the box modally, as "&Info" does, runs `whileShown` once the box is
@@ -403,42 +399,19 @@ void tst_Info::closing()
     QFETCH(int, result);
     // These reach the memo or the button through the keyboard focus.
     if (inMemo || how == Source::Space)
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
-    const auto act = [&] {
+    const auto closeBox = [&] {
         QWindow *window = box()->windowHandle();
         if (inMemo) {
             QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(memo, QPoint(40, 40)));
             QCOMPARE(QApplication::focusWidget(), memo);
         }
-        // Keys go to the window, and from there to the focused control.
-        switch (how) {
-        case Source::Escape:
-            QTest::keyClick(window, Qt::Key_Escape);
-            break;
-        case Source::Enter:
-            QTest::keyClick(window, Qt::Key_Return);
-            break;
-        case Source::Mouse:
-            QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(ok, QPoint(40, 10)));
-            break;
-        case Source::Space:
-            QTest::keyClick(window, Qt::Key_Space);
-            break;
-        case Source::CloseBox:
-            window->close(); // the path of the title bar's close button
-            break;
-        case Source::CloseCall:
-            box()->close();
-            break;
-        case Source::Mnemonic:
-        case Source::ClickCall:
-        case Source::BaseClickCall:
-            QFAIL("no row closes the box so");
-        }
+        // Through the window, as a user acts: keys to the focused control.
+        act(how, ok, window);
     };
-    QCOMPARE(runModal(act), result);
+    QCOMPARE(runModal(closeBox), result);
     QVERIFY(!m_main->box.isNull()); // hidden, not destroyed
     QVERIFY(box()->isHidden());
     QCOMPARE(box()->result(), result);
@@ -456,7 +429,7 @@ void tst_Info::closing()
 
 void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
-    SKIP_WITHOUT_PLACEMENT();
+    SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
     openBox();
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(box()), QString(), kWindowTimeout);
     // The widget learns of its frame with the window system's answer to the placement.
@@ -482,7 +455,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
     for (QWidget *control : box()->findChildren<QWidget *>())
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     openBox();
     QCOMPARE(QApplication::focusWidget(), ok);
     QWindow *window = box()->windowHandle();
@@ -503,63 +476,6 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
     QCOMPARE(memo->toPlainText(), text);
     QCOMPARE(QApplication::focusWidget(), ok);
     QVERIFY(box()->isVisible());
-}
-
-void tst_Info::linkOpensWebSiteOnAnyPress_data()
-{
-    QTest::addColumn<Qt::MouseButton>("button");
-    QTest::newRow("left") << Qt::LeftButton;
-    QTest::newRow("right") << Qt::RightButton;
-    QTest::newRow("middle") << Qt::MiddleButton;
-}
-
-void tst_Info::linkOpensWebSiteOnAnyPress()
-{
-    QFETCH(Qt::MouseButton, button);
-    SKIP_WITHOUT_PROCESSES();
-    openBox();
-    const FakeOpener &opener = m_main->opener;
-    const QPoint at = InWindow(child<QLabel>("Label1"), QPoint(10, 8));
-    QTest::mousePress(box()->windowHandle(), button, {}, at);
-    QTRY_COMPARE(opener.launches(), QStringList{kSiteAddress}); // on the press, before any release
-    QTest::mouseRelease(box()->windowHandle(), button, {}, at);
-    QTRY_COMPARE(opener.ended(), 1);
-    QCOMPARE(opener.launches().size(), 1);
-    QVERIFY(box()->isVisible());
-    QCOMPARE(m_main->dialogs, QStringList());
-}
-
-void tst_Info::quickPressesOnLinkGiveOneRequestEach()
-{
-    SKIP_WITHOUT_PROCESSES();
-    openBox();
-    const FakeOpener &opener = m_main->opener;
-    QWindow *window = box()->windowHandle();
-    const QPoint at = InWindow(child<QLabel>("Label1"), QPoint(10, 8));
-    QTest::mouseDClick(window, Qt::LeftButton, {}, at); // two presses, the second a double click
-    QTest::mouseClick(window, Qt::LeftButton, {}, at);
-    QTest::mouseClick(window, Qt::RightButton, {}, at);
-    QTRY_COMPARE(opener.ended(), 4);
-    QCOMPARE(opener.launches(), QStringList(4, kSiteAddress));
-    // Beside the link, on its panel, nothing opens.
-    QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(child<QFrame>("AMPan"), QPoint(300, 10)));
-    QTest::qWait(300);
-    QCOMPARE(opener.launches().size(), 4);
-    QVERIFY(box()->isVisible());
-}
-
-// A refusal is reported while the box stays open and unchanged.
-void tst_Info::refusalFromTheLinkKeepsTheBoxOpen()
-{
-    SKIP_WITHOUT_PROCESSES();
-    openBox();
-    FakeOpener refusing(3);
-    const QString title = child<TShadowLabel>("TitelLabel")->text();
-    QTest::mousePress(box()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label1"), QPoint(10, 8)));
-    QTRY_COMPARE(m_main->dialogs.size(), 1);
-    QVERIFY(m_main->dialogs.first().startsWith(QStringLiteral("Fehler|Die Datei \"") + kSiteAddress + u'"'));
-    QVERIFY(box()->isVisible());
-    QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), title);
 }
 
 // "&Info" shows the box modally: while it is up, the main window takes no
@@ -612,7 +528,7 @@ void tst_Info::focusAfterInfoBox()
     QFETCH(QString, focusedBefore);
     QFETCH(QString, focusedAfter);
     QFETCH(bool, selected);
-    SKIP_WITHOUT_ACTIVATION();
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     showFormActive();
     if (!focusedBefore.isEmpty()) {
         QWidget *control = formChild<QWidget>(qPrintable(focusedBefore));
@@ -621,7 +537,7 @@ void tst_Info::focusAfterInfoBox()
         if (auto *field = qobject_cast<QLineEdit *>(control))
             field->deselect();
     }
-    MarkResults(form());
+    m_main->markResults();
 
     QVERIFY(WhileModal([&] { formChild<QAction>("Info1")->trigger(); },
                        [&](QDialog *) { QTest::keyClick(box()->windowHandle(), Qt::Key_Escape); }));

@@ -69,8 +69,8 @@ std::pair<std::uint64_t, int> nearestPowerOfTen(int n)
     return {significand, exponent};
 }
 
-// A window with two numeric fields under a menu bar, shown and active, as the
-// calculator has them.
+// A window with two numeric fields under a menu bar, as the calculator has
+// them, to be shown active (showActive()).
 struct TwoFields
 {
     QWidget window;
@@ -87,9 +87,15 @@ struct TwoFields
         layout->addWidget(second);
         first->setNkst(2);
         second->setNkst(2);
-        QVERIFY(ShowActive(&window));
+    }
+
+    // Shows the window active with the focus in the first field; false when it never got there.
+    [[nodiscard]] bool showActive()
+    {
+        if (!ShowActive(&window))
+            return false;
         first->setFocus(Qt::OtherFocusReason);
-        QTRY_VERIFY(first->hasFocus());
+        return QTest::qWaitFor([this] { return first->hasFocus(); }, kWindowTimeout);
     }
 };
 
@@ -397,8 +403,9 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(QString, after);
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         // Pasted, so that characters the key filter refuses get in too.
         w.first->selectAll();
         w.first->insert(typed);
@@ -414,8 +421,9 @@ private slots:
 
     void keyFilterDropsRefusedCharacters()
     {
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         w.first->clear();
         QSignalSpy changes(w.first, &QLineEdit::textChanged);
         QTest::keyClicks(w.first, "1a2+e 3-4,5.6");
@@ -470,8 +478,9 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, clipboard);
         QFETCH(bool, focusMoves);
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         w.first->setText(QStringLiteral("12,5"));
         if (cursor < 0)
             w.first->selectAll();
@@ -487,8 +496,9 @@ private slots:
 
     void pasteIsNotFiltered()
     {
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         QGuiApplication::clipboard()->setText(QStringLiteral("x y"));
         w.first->selectAll();
         QTest::keyClick(w.first, Qt::Key_V, Qt::ControlModifier);
@@ -498,8 +508,9 @@ private slots:
 
     void composedTextIsFiltered()
     {
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         w.first->clear();
         QInputMethodEvent compose;
         compose.setCommitString(QString::fromUtf8("ä7é"));
@@ -529,8 +540,9 @@ private slots:
         QFETCH(Leave, how);
         QFETCH(Qt::FocusReason, reason);
         QFETCH(QString, after);
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         QWidget other;
         w.first->setText(QStringLiteral("7"));
         const FocusOutReasons reasons(w.first);
@@ -592,8 +604,9 @@ private slots:
 
     void overflowOnLeavingIsReported()
     {
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
         TwoFields w;
+        QVERIFY(w.showActive());
         w.first->setText(QString(5000, u'9'));
         QTest::keyClick(w.first, Qt::Key_Tab);
         QCOMPARE(failure, QStringLiteral("Gleitkommaüberlauf."));
