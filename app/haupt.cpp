@@ -1,5 +1,6 @@
 #include "app/haupt.h"
 
+#include "app/ResultAnnouncer.h"
 #include "app/info.h"
 #include "platform/Arith.h"
 #include "platform/ClassicLook.h"
@@ -42,6 +43,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     ui.setupUi(this);
     applyWindowDescription();
+    m_announcer = new ResultAnnouncer(ui.centralwidget);
     if (!Form1)
         Form1 = this;
 
@@ -164,7 +166,18 @@ void TForm1::Info1Click()
 
 void TForm1::AktPreisEditChange()
 {
-    guarded([this] { Recalculate(); });
+    guarded([this] {
+        Recalculate();
+        announceResults();
+    });
+}
+
+void TForm1::announceResults()
+{
+    // Only the change of an input gets here (typing, pasting, "Neu", a
+    // quick-rate button, the rewrite on leaving), never the first showing.
+    m_announcer->announce(QStringLiteral("neuer Preis %1 Euro, Preiserhöhung %2 Euro")
+                              .arg(ui.NeuerPreisEdit->text().trimmed(), ui.PreisIncAbsEdit->text().trimmed()));
 }
 
 void TForm1::LoeschBtnClick()

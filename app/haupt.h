@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 
+class ResultAnnouncer;
+
 // The maker's web host, as both link labels show it.
 QString MakerWebHost();
 
@@ -50,8 +52,10 @@ private slots:
 
 private:
     void applyWindowDescription();
+    void announceResults();
 
     Ui::TForm1 ui;
+    ResultAnnouncer *m_announcer = nullptr; // a child of the central widget
     bool m_shown = false;
     bool m_activated = false;
 };

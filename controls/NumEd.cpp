@@ -2,6 +2,7 @@
 #include "controls/NumEdConversions.h"
 
 #include "platform/ErrorBox.h"
+#include "platform/LineEditAccessible.h"
 #include "platform/Locale.h"
 
 #include <QEvent>
@@ -28,7 +29,10 @@ template QString FloatToStrDec<HardExtended>(HardExtended, int, int);
 template bool TextToFloat<HardExtended>(const QString &, HardExtended &);
 #endif
 
-TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent) { }
+TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent)
+{
+    InstallLineEditAccessible();
+}
 
 TNumEditQ::TNumEditQ(QWidget *parent) : TEdit2(parent)
 {

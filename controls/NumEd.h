@@ -46,7 +46,8 @@ X PowerOfTen2(int i);
 template<typename X = Extended>
 X PowerOfTen3(int i);
 
-// The edit control from which the numeric field is derived; it adds nothing.
+// The edit control from which the numeric field is derived; it adds only that
+// a screen reader reads its whole line (platform/LineEditAccessible.h).
 class TEdit2 : public QLineEdit
 {
     Q_OBJECT
