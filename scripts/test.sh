@@ -5,6 +5,8 @@
 #   unit        every test offscreen, the window tests once more under Xvfb, bare and
 #               under the openbox window manager, the whole program driven with
 #               real X input (build/)
+#   screen_reader  the whole program under the real screen reader: Orca with
+#               speech-dispatcher and espeak-ng, real X keys, Orca's speech checked (build/)
 #   wayland     the window tests once more as Wayland clients of a headless weston,
 #               the client area compared with X11's, the session's choice of
 #               XWayland (build/)
@@ -25,6 +27,8 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
   desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
+  orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
+  at-spi2-core dbus \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.
@@ -35,7 +39,13 @@ configure() {
 }
 
 unit() {
-  cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE wayland
+  cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE 'wayland|orca'
+}
+
+# The screen reader's run, a step of its own: it needs Orca, speech-dispatcher
+# and espeak-ng, and a quiet machine serves it best (Orca drops what floods it).
+screen_reader() {
+  cd "$root/build" && ctest --output-on-failure --no-tests=error -L orca
 }
 
 # Each Wayland test starts a weston of its own (tests/wayland/with_weston.sh):
@@ -96,7 +106,7 @@ format() {
 
 passed=()
 failed=()
-for step in format unit wayland unit_soft sanitizers fuzz arm64; do
+for step in format unit screen_reader wayland unit_soft sanitizers fuzz arm64; do
   echo "== $step"
   start=$SECONDS
   if ( "$step" ); then
