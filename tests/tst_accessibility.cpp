@@ -45,6 +45,7 @@ private slots:
     void everyTabStopHasAName();
     void lineEditReadsAsOneRun_data();
     void lineEditReadsAsOneRun();
+    void lineEditCharactersLieWhereTheyAreDrawn();
     void windowSaysWhereToBegin();
     void changedResultsAreAnnounced_data();
     void changedResultsAreAnnounced();
@@ -288,6 +289,29 @@ void tst_Accessibility::lineEditReadsAsOneRun()
     edit->setReadOnly(true);
     QVERIFY(iface->state().readOnly);
     QVERIFY(!iface->state().editable);
+}
+
+void tst_Accessibility::lineEditCharactersLieWhereTheyAreDrawn()
+{
+    // A magnifier or a mouse review finds each character at its place, and
+    // the character at a point is the one drawn there.
+    TNumEditQ edit;
+    edit.setText(QStringLiteral("149,00"));
+    edit.setGeometry(100, 100, 89, 25);
+    QVERIFY(ShowActive(&edit));
+    edit.setCursorPosition(3);
+    QAccessibleTextInterface *text = accessible(&edit)->textInterface();
+    QVERIFY(text);
+    const QRect field(edit.mapToGlobal(QPoint(0, 0)), edit.size());
+    int left = field.left();
+    for (int i = 0; i < text->characterCount(); ++i) {
+        const QRect character = text->characterRect(i);
+        QVERIFY2(field.contains(character), qPrintable(QString::number(i)));
+        QCOMPARE_GT(character.left(), left);
+        QCOMPARE(text->offsetAtPoint(QPoint(character.left() + 1, character.center().y())), i);
+        left = character.left();
+    }
+    QCOMPARE(text->characterRect(text->characterCount()), QRect());
 }
 
 void tst_Accessibility::windowSaysWhereToBegin()

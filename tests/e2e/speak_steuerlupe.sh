@@ -5,7 +5,8 @@
 # (xdotool). What Orca says is read from its debug file (the "SPEECH OUTPUT:"
 # lines) and compared with a table: every field's whole value on focus, the
 # description of a quick-rate button and of "Neu", the new results after a
-# quick-rate button and after typing a price, said without moving the focus.
+# quick-rate button, after typing and after pasting a price and after "Neu",
+# said without moving the focus.
 # Every wait is on a condition with a deadline; every process started here, or
 # started for this run's D-Bus session, is stopped by its PID.
 # Usage: speak_steuerlupe.sh <path-to-steuerlupe>   (needs $DISPLAY, a window manager)
@@ -46,6 +47,7 @@ unset SESSION_MANAGER
 bus_pid=""
 orca_pid=""
 program_pid=""
+clipboard_pid=""
 speech=$work/orca-debug.out
 
 # The processes that D-Bus activation and speech-dispatcher's autospawn started
@@ -74,7 +76,7 @@ stop_pid() {
 
 cleanup() {
   local pid
-  for pid in $program_pid $orca_pid; do stop_pid "$pid"; done
+  for pid in $clipboard_pid $program_pid $orca_pid; do stop_pid "$pid"; done
   if [ -n "$bus_pid" ]; then
     for pid in $(session_pids); do
       [ "$pid" != "$bus_pid" ] && stop_pid "$pid"
@@ -201,6 +203,17 @@ expect space "Benachrichtigung neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro
 expect "Tab Tab Tab Tab Tab Tab" "aktueller Preis: Text\..*\| 149,00 ausgewählt" "back to the price"
 typed 200 "Benachrichtigung neuer Preis 201,72 Euro, Preiserhöhung 1,72 Euro" "results after typing the price 200"
 expect "Tab space" "Benachrichtigung neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro" "results after \"Neu\""
+
+# A price pasted from the real clipboard into the emptied price field.
+printf '19,99' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+clipboard_pid=$!
+for _ in $(seq 50); do
+  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "19,99" ] && break
+  sleep 0.1
+done
+expect ctrl+v "Benachrichtigung neuer Preis 20,16 Euro, Preiserhöhung 0,17 Euro" "results after pasting the price 19,99"
+stop_pid "$clipboard_pid"
+clipboard_pid=""
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
