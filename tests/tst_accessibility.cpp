@@ -46,6 +46,7 @@ private slots:
     void lineEditReadsAsOneRun_data();
     void lineEditReadsAsOneRun();
     void lineEditCharactersLieWhereTheyAreDrawn();
+    void aboutBoxTextReadsInWholeRuns();
     void windowSaysWhereToBegin();
     void changedResultsAreAnnounced_data();
     void changedResultsAreAnnounced();
@@ -312,6 +313,23 @@ void tst_Accessibility::lineEditCharactersLieWhereTheyAreDrawn()
         left = character.left();
     }
     QCOMPARE(text->characterRect(text->characterCount()), QRect());
+}
+
+void tst_Accessibility::aboutBoxTextReadsInWholeRuns()
+{
+    // The about box's terms are Qt's read-only text edit: its runs hold their
+    // characters (no empty run that would cut a line short).
+    QAccessibleTextInterface *text = accessible(control(Root::AboutBox, "Memo1"))->textInterface();
+    QVERIFY(text);
+    const int length = text->characterCount();
+    QCOMPARE_GT(length, 0);
+    for (int offset = 0; offset < length; ++offset) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && offset < end,
+                 qPrintable(QStringLiteral("offset %1: run %2..%3").arg(offset).arg(start).arg(end)));
+    }
 }
 
 void tst_Accessibility::windowSaysWhereToBegin()
