@@ -10,6 +10,7 @@
 # Every wait is on a condition with a deadline; every process started here, or
 # started for this run's D-Bus session, is stopped by its PID.
 # Usage: speak_steuerlupe.sh <path-to-steuerlupe>   (needs $DISPLAY, a window manager)
+# With STEUERLUPE_KEEP_SPEECH=FILE, Orca's whole debug file is kept there.
 set -uo pipefail
 
 program=$1
