@@ -1,5 +1,6 @@
 #include "app/haupt.h"
 
+#include "app/ResultAnnouncer.h"
 #include "app/WebSite.h"
 #include "app/info.h"
 #include "numbers/Arith.h"
@@ -19,6 +20,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
 {
     ui.setupUi(this);
     applyWindowDescription();
+    m_announcer = new ResultAnnouncer(ui.centralwidget);
 
     connect(ui.Beenden1, &QAction::triggered, this, &TForm1::Beenden1Click);
     connect(ui.Info1, &QAction::triggered, this, &TForm1::Info1Click);
@@ -135,7 +137,18 @@ void TForm1::Info1Click()
 
 void TForm1::AktPreisEditChange()
 {
-    guarded([this] { Recalculate(); });
+    guarded([this] {
+        Recalculate();
+        announceResults();
+    });
+}
+
+void TForm1::announceResults()
+{
+    // Only the change of an input gets here (typing, pasting, "Neu", a
+    // quick-rate button, the rewrite on leaving), never the first showing.
+    m_announcer->announce(QStringLiteral("neuer Preis %1 Euro, Preiserhöhung %2 Euro")
+                              .arg(ui.NeuerPreisEdit->text().trimmed(), ui.PreisIncAbsEdit->text().trimmed()));
 }
 
 void TForm1::LoeschBtnClick()

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QString>
 
+class ResultAnnouncer;
+
 // The main window: three inputs, five results recalculated on every change,
 // quick-rate buttons, "Neu", the web link and the menu.
 class TForm1 : public QMainWindow
@@ -42,8 +44,10 @@ private slots:
 
 private:
     void applyWindowDescription();
+    void announceResults();
 
     Ui::TForm1 ui;
+    ResultAnnouncer *m_announcer = nullptr; // a child of the central widget
     bool m_shown = false;
     bool m_activated = false;
 };

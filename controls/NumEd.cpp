@@ -2,6 +2,7 @@
 
 #include "numbers/NumberText.h"
 #include "platform/ErrorBox.h"
+#include "platform/LineEditAccessible.h"
 #include "platform/Locale.h"
 
 #include <QEvent>
@@ -18,7 +19,10 @@ QString ReplaceChar(const QString &s, QChar from, QChar to)
     return copy;
 }
 
-TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent) { }
+TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent)
+{
+    InstallLineEditAccessible();
+}
 
 TNumEditQ::TNumEditQ(QWidget *parent) : TEdit2(parent)
 {

@@ -12,7 +12,8 @@ class QKeyEvent;
 // A copy of s with every `from` replaced by `to`.
 QString ReplaceChar(const QString &s, QChar from, QChar to);
 
-// The edit control from which the numeric field is derived; it adds nothing.
+// The edit control from which the numeric field is derived; it adds only that
+// a screen reader reads its whole line (platform/LineEditAccessible.h).
 class TEdit2 : public QLineEdit
 {
     Q_OBJECT

@@ -6,6 +6,8 @@
 #   unit        every test offscreen, the window tests once more under Xvfb, bare and
 #               under the openbox window manager, the whole program driven with
 #               real X input (build/)
+#   screen_reader  the whole program under the real screen reader: Orca with
+#               speech-dispatcher and espeak-ng, real X keys, Orca's speech checked (build/)
 #   wayland     the window tests once more as Wayland clients of a headless weston,
 #               the client area compared with X11's, the session's choice of
 #               XWayland (build/)
@@ -25,7 +27,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-all_steps=(format unit wayland unit_soft sanitizers fuzz arm64)
+all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz arm64)
 steps=()
 if (($# == 0)); then
   steps=("${all_steps[@]}")
@@ -45,6 +47,8 @@ fi
 # The packages first; the builds follow in the steps that need them.
 "$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
   desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
+  orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
+  at-spi2-core dbus procps \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.
@@ -62,7 +66,14 @@ main_build() {
 
 unit() {
   main_build || return 1
-  cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE wayland
+  cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE 'wayland|orca'
+}
+
+# The screen reader's run, a step of its own: it needs Orca, speech-dispatcher
+# and espeak-ng, and a quiet machine serves it best (Orca drops what floods it).
+screen_reader() {
+  main_build || return 1
+  cd "$root/build" && ctest --output-on-failure --no-tests=error -L orca
 }
 
 # Each Wayland test starts a weston of its own (tests/wayland/with_weston.sh):

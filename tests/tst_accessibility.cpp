@@ -1,3 +1,4 @@
+#include "app/ResultAnnouncer.h"
 #include "app/WebSite.h"
 #include "app/haupt.h"
 #include "app/info.h"
@@ -10,7 +11,9 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <memory>
@@ -18,6 +21,10 @@
 // The window a row's control sits in.
 enum class Root { MainWindow, AboutBox };
 Q_DECLARE_METATYPE(Root)
+
+// How a row changes (or leaves unchanged) an input of the main window.
+enum class Change { TypedPrice, PastedPrice, QuickRate17, Neu, RewriteOnLeaving, SameQuickRate, NeuOnEmptyPrice };
+Q_DECLARE_METATYPE(Change)
 
 // What a screen reader learns about the controls of both windows.
 class tst_Accessibility : public QObject
@@ -37,10 +44,21 @@ private slots:
     void linkSaysThatItOpensTheWebSite();
     void everyTabStopHasAName_data();
     void everyTabStopHasAName();
+    void lineEditReadsAsOneRun_data();
+    void lineEditReadsAsOneRun();
+    void lineEditCharactersLieWhereTheyAreDrawn();
+    void aboutBoxTextReadsInWholeRuns();
+    void windowSaysWhereToBegin();
+    void changedResultsAreAnnounced_data();
+    void changedResultsAreAnnounced();
+    void nothingIsAnnouncedWithoutAChange_data();
+    void nothingIsAnnouncedWithoutAChange();
 
 private:
     QWidget *root(Root window) const;
     QWidget *control(Root window, const char *name) const { return Child<QWidget>(root(window), name); }
+
+    void apply(Change change);
 
     std::unique_ptr<MainWindowFixture> m_main;
 };
@@ -90,14 +108,15 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel_data()
     QTest::addColumn<QString>("labelName");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("AktPreisEdit") << "Label1" << "aktueller Preis" << false;
-    QTest::newRow("AktMwstSatzEdit") << "Label2" << "aktueller Mwst.-Satz" << false;
-    QTest::newRow("AktMwstEdit") << "Label6" << "akt. enthaltene Mwst." << true;
-    QTest::newRow("NettoPreisEdit") << "Label8" << "Nettopreis" << true;
-    QTest::newRow("NeuerMwstSatzEdit") << "Label10" << "neuer Mwst.-Satz" << false;
-    QTest::newRow("NeuerPreisEdit") << "Label12" << "neuer Preis" << true;
-    QTest::newRow("PreisIncAbsEdit") << "Label14" << "Preiserhöhung absolut" << true;
-    QTest::newRow("PreisIncProzEdit") << "Label16" << "Preiserhöhung prozentual" << true;
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("AktPreisEdit") << "Label1" << "aktueller Preis" << false << "Euro inklusive Mehrwertsteuer";
+    QTest::newRow("AktMwstSatzEdit") << "Label2" << "aktueller Mwst.-Satz" << false << "Prozent";
+    QTest::newRow("AktMwstEdit") << "Label6" << "akt. enthaltene Mwst." << true << "Euro";
+    QTest::newRow("NettoPreisEdit") << "Label8" << "Nettopreis" << true << "Euro ohne Mehrwertsteuer";
+    QTest::newRow("NeuerMwstSatzEdit") << "Label10" << "neuer Mwst.-Satz" << false << "Prozent";
+    QTest::newRow("NeuerPreisEdit") << "Label12" << "neuer Preis" << true << "Euro inklusive Mehrwertsteuer";
+    QTest::newRow("PreisIncAbsEdit") << "Label14" << "Preiserhöhung absolut" << true << "Euro";
+    QTest::newRow("PreisIncProzEdit") << "Label16" << "Preiserhöhung prozentual" << true << "Prozent des aktuellen Preises";
     // clang-format on
 }
 
@@ -106,6 +125,7 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel()
     QFETCH(QString, labelName);
     QFETCH(QString, name);
     QFETCH(bool, readOnly);
+    QFETCH(QString, unit);
     QWidget *field = control(Root::MainWindow, QTest::currentDataTag());
     auto *label = qobject_cast<QLabel *>(control(Root::MainWindow, qPrintable(labelName)));
     QVERIFY(label);
@@ -118,6 +138,8 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel()
     QCOMPARE(bool(iface->state().readOnly), readOnly);
     // The value read out is the number shown.
     QCOMPARE(iface->text(QAccessible::Value), qobject_cast<TNumEditQ *>(field)->text());
+    // The unit, which the label beside the field shows, is its description.
+    QCOMPARE(iface->text(QAccessible::Description), unit);
 
     // The label is announced as the field's label, and it is the one beside it.
     QCOMPARE(label->buddy(), field);
@@ -132,22 +154,27 @@ void tst_Accessibility::buttonIsNamedByItsCaption_data()
 {
     QTest::addColumn<Root>("window");
     QTest::addColumn<QString>("name");
-    QTest::newRow("LoeschBtn") << Root::MainWindow << "Neu";
+    QTest::addColumn<QString>("description");
+    QTest::newRow("LoeschBtn") << Root::MainWindow << "Neu"
+                               << "Preis löschen";
     for (int i = 1; i <= 6; ++i) {
         const QByteArray button = "Button" + QByteArray::number(i);
-        QTest::newRow(button.constData()) << Root::MainWindow << QString::number(16 + i);
+        QTest::newRow(button.constData()) << Root::MainWindow << QString::number(16 + i)
+                                          << QStringLiteral("neuen Mwst.-Satz auf %1 % setzen").arg(16 + i);
     }
-    QTest::newRow("OKBtn") << Root::AboutBox << "OK";
+    QTest::newRow("OKBtn") << Root::AboutBox << "OK" << QString();
 }
 
 void tst_Accessibility::buttonIsNamedByItsCaption()
 {
     QFETCH(Root, window);
     QFETCH(QString, name);
+    QFETCH(QString, description);
     auto *button = qobject_cast<QAbstractButton *>(control(window, QTest::currentDataTag()));
     QVERIFY(button);
     QAccessibleInterface *iface = accessible(button);
     QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->text(QAccessible::Description), description);
     QCOMPARE(iface->role(), QAccessible::Button);
     QVERIFY(iface->actionInterface());
     QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -203,6 +230,237 @@ void tst_Accessibility::everyTabStopHasAName()
         QVERIFY2(!nameOf(widget).trimmed().isEmpty(), qPrintable(widget->objectName()));
     }
     QCOMPARE(found, tabStops);
+}
+
+void tst_Accessibility::lineEditReadsAsOneRun_data()
+{
+    QTest::addColumn<bool>("numberField");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("contained VAT") << true << "20,55";
+    QTest::newRow("price") << true << "149,00";
+    QTest::newRow("rise in per cent") << true << "1,72";
+    QTest::newRow("exponent form") << true << " 1,4E+0039";
+    QTest::newRow("empty") << true << "";
+    QTest::newRow("plain line edit") << false << "20,55";
+}
+
+void tst_Accessibility::lineEditReadsAsOneRun()
+{
+    QFETCH(bool, numberField);
+    QFETCH(QString, text);
+    // Every line edit of the program is read so, the numeric field's base included.
+    TNumEditQ number;
+    QLineEdit plain;
+    QLineEdit *edit = numberField ? &number : &plain;
+    edit->setText(text);
+
+    QAccessibleInterface *iface = accessible(edit);
+    QAccessibleTextInterface *textIface = iface->textInterface();
+    QVERIFY(textIface);
+    const int length = int(text.size());
+    QCOMPARE(textIface->characterCount(), length);
+    for (int offset = 0; offset <= length; ++offset) {
+        int start = -1;
+        int end = -1;
+        QCOMPARE(textIface->attributes(offset, &start, &end), QString());
+        QCOMPARE(start, 0);
+        QCOMPARE(end, length);
+    }
+
+    // The rest is read as Qt reads a line edit.
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Value), text);
+    QCOMPARE(textIface->text(0, length), text);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(textIface->textAtOffset(0, QAccessible::LineBoundary, &start, &end), text);
+    if (length) { // an empty line has no offsets
+        QCOMPARE(start, 0);
+        QCOMPARE(end, length);
+    }
+    edit->selectAll();
+    QCOMPARE(textIface->selectionCount(), length ? 1 : 0);
+    if (length) {
+        textIface->selection(0, &start, &end);
+        QCOMPARE(start, 0);
+        QCOMPARE(end, length);
+    }
+    QCOMPARE(textIface->cursorPosition(), edit->cursorPosition());
+    QVERIFY(iface->editableTextInterface());
+    QVERIFY(iface->state().editable);
+    edit->setReadOnly(true);
+    QVERIFY(iface->state().readOnly);
+    QVERIFY(!iface->state().editable);
+}
+
+void tst_Accessibility::lineEditCharactersLieWhereTheyAreDrawn()
+{
+    // A magnifier or a mouse review finds each character at its place, and
+    // the character at a point is the one drawn there.
+    TNumEditQ edit;
+    edit.setText(QStringLiteral("149,00"));
+    edit.setGeometry(100, 100, 89, 25);
+    QVERIFY(ShowActive(&edit));
+    edit.setCursorPosition(3);
+    QAccessibleTextInterface *text = accessible(&edit)->textInterface();
+    QVERIFY(text);
+    const QRect field(edit.mapToGlobal(QPoint(0, 0)), edit.size());
+    int left = field.left();
+    for (int i = 0; i < text->characterCount(); ++i) {
+        const QRect character = text->characterRect(i);
+        QVERIFY2(field.contains(character), qPrintable(QString::number(i)));
+        QCOMPARE_GT(character.left(), left);
+        QCOMPARE(text->offsetAtPoint(QPoint(character.left() + 1, character.center().y())), i);
+        left = character.left();
+    }
+    QCOMPARE(text->characterRect(text->characterCount()), QRect());
+}
+
+void tst_Accessibility::aboutBoxTextReadsInWholeRuns()
+{
+    // The about box's terms are Qt's read-only text edit: its runs hold their
+    // characters (no empty run that would cut a line short).
+    QAccessibleTextInterface *text = accessible(control(Root::AboutBox, "Memo1"))->textInterface();
+    QVERIFY(text);
+    const int length = text->characterCount();
+    QCOMPARE_GT(length, 0);
+    for (int offset = 0; offset < length; ++offset) {
+        int start = -1;
+        int end = -1;
+        text->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && offset < end,
+                 qPrintable(QStringLiteral("offset %1: run %2..%3").arg(offset).arg(start).arg(end)));
+    }
+}
+
+void tst_Accessibility::windowSaysWhereToBegin()
+{
+    // At start the focus rests on the central area, and it says where to begin.
+    QWidget *central = m_main->form->centralWidget();
+    const QString description = accessible(central)->text(QAccessible::Description);
+    QVERIFY2(description.contains(QStringLiteral("Tab")), qPrintable(description));
+    QVERIFY2(description.contains(QStringLiteral("aktuellen Preis")), qPrintable(description));
+}
+
+void tst_Accessibility::apply(Change change)
+{
+    auto *price = Child<TNumEditQ>(m_main->form.get(), "AktPreisEdit");
+    switch (change) {
+    case Change::TypedPrice:
+        price->setFocus();
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("200"));
+        return;
+    case Change::PastedPrice:
+        QApplication::clipboard()->setText(QStringLiteral("19,99"));
+        price->setFocus();
+        price->selectAll();
+        price->paste();
+        return;
+    case Change::QuickRate17:
+        QTest::mouseClick(control(Root::MainWindow, "Button1"), Qt::LeftButton);
+        return;
+    case Change::Neu:
+    case Change::NeuOnEmptyPrice:
+        QTest::mouseClick(control(Root::MainWindow, "LoeschBtn"), Qt::LeftButton);
+        return;
+    case Change::RewriteOnLeaving:
+        QTest::keyClick(price, Qt::Key_Tab);
+        return;
+    case Change::SameQuickRate:
+        QTest::mouseClick(control(Root::MainWindow, "Button2"), Qt::LeftButton);
+        return;
+    }
+    QFAIL("no such change");
+}
+
+void tst_Accessibility::changedResultsAreAnnounced_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("typed price 200") << Change::TypedPrice << "neuer Preis 203,45 Euro, Preiserhöhung 3,45 Euro";
+    QTest::newRow("pasted price 19,99") << Change::PastedPrice << "neuer Preis 20,33 Euro, Preiserhöhung 0,34 Euro";
+    QTest::newRow("quick rate 17") << Change::QuickRate17 << "neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro";
+    QTest::newRow("Neu") << Change::Neu << "neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro";
+    QTest::newRow("rewrite on leaving") << Change::RewriteOnLeaving
+                                        << "neuer Preis 151,57 Euro, Preiserhöhung 2,57 Euro";
+}
+
+void tst_Accessibility::changedResultsAreAnnounced()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, message);
+    if (change == Change::PastedPrice)
+        SKIP_WITHOUT_CLIPBOARD();
+    if (change == Change::RewriteOnLeaving)
+        SKIP_WITHOUT_ACTIVATION();
+    TForm1 *form = m_main->form.get();
+    QVERIFY(ShowActive(form));
+    auto *announcer = form->findChild<ResultAnnouncer *>();
+    QVERIFY(announcer);
+    // It is no control: no tab stop, no click target.
+    QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
+    QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
+    if (change == Change::RewriteOnLeaving) {
+        // "149" is rewritten as "149,00" when the focus leaves the price.
+        auto *price = Child<TNumEditQ>(form, "AktPreisEdit");
+        price->setFocus(Qt::TabFocusReason);
+        price->setText(QStringLiteral("149"));
+        QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+    }
+
+    apply(change);
+    // Not at once: the notification would be lost among the events of the
+    // recalculation. The last message is taken back at once.
+    QVERIFY(announcer->isHidden());
+    QCOMPARE(announcer->message(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+    QCOMPARE(announcer->message(), message);
+    QAccessibleInterface *iface = accessible(announcer);
+    QCOMPARE(iface->role(), QAccessible::Notification);
+    QCOMPARE(iface->text(QAccessible::Name), message);
+    QVERIFY(!iface->state().invisible);
+    if (change == Change::RewriteOnLeaving)
+        QCOMPARE(Child<TNumEditQ>(form, "AktPreisEdit")->text(), QStringLiteral("149,00"));
+    // The focus stays where the change left it.
+    QVERIFY(QApplication::focusWidget() != announcer);
+}
+
+void tst_Accessibility::nothingIsAnnouncedWithoutAChange_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("quick rate already shown") << Change::SameQuickRate; // 18 is the start rate
+    QTest::newRow("Neu on an empty price") << Change::NeuOnEmptyPrice;
+}
+
+void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
+{
+    QFETCH(Change, change);
+    TForm1 *form = m_main->form.get();
+    auto *announcer = form->findChild<ResultAnnouncer *>();
+    QVERIFY(announcer);
+    // The first showing recalculates without a word (Orca reads the window
+    // then), and so does a recalculation that no input's change started.
+    QVERIFY(ShowActive(form));
+    form->Recalculate();
+    QString said;
+    if (change == Change::NeuOnEmptyPrice) {
+        Child<TNumEditQ>(form, "AktPreisEdit")->setText(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+        said = announcer->message();
+        QCOMPARE(said, QStringLiteral("neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro"));
+    } else {
+        QTest::qWait(3 * ResultAnnouncer::DelayMs);
+        QVERIFY(announcer->isHidden());
+    }
+
+    // A text set to what the field shows is no change: the last message stays
+    // as it is, and nothing new appears.
+    apply(change);
+    QCOMPARE(announcer->isVisible(), !said.isEmpty());
+    QTest::qWait(3 * ResultAnnouncer::DelayMs);
+    QCOMPARE(announcer->isVisible(), !said.isEmpty());
+    QCOMPARE(announcer->message(), said);
 }
 
 QTEST_MAIN(tst_Accessibility)

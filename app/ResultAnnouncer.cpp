@@ -1,0 +1,66 @@
+#include "app/ResultAnnouncer.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+// The notification's name is its message; it sends no change events of its
+// own, only the showing when the message appears.
+class NotificationAccessible : public QAccessibleWidget
+{
+public:
+    explicit NotificationAccessible(ResultAnnouncer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<ResultAnnouncer *>(widget())->message();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *announcerFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("ResultAnnouncer"))
+        return nullptr;
+    auto *announcer = qobject_cast<ResultAnnouncer *>(object);
+    return announcer ? new NotificationAccessible(announcer) : nullptr;
+}
+
+} // namespace
+
+ResultAnnouncer::ResultAnnouncer(QWidget *parent) : QWidget(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(announcerFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 1, 1);
+    hide();
+
+    m_delay.setSingleShot(true);
+    m_delay.setInterval(DelayMs);
+    connect(&m_delay, &QTimer::timeout, this, &ResultAnnouncer::showPending);
+}
+
+void ResultAnnouncer::announce(const QString &message)
+{
+    hide();
+    m_message.clear();
+    m_pending = message;
+    m_delay.start();
+}
+
+void ResultAnnouncer::showPending()
+{
+    m_message = m_pending;
+    show();
+}

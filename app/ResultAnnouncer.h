@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+// Tells a screen reader the new results after the user changed an input,
+// without moving the focus: an invisible notification in the window that is
+// shown with the message once the burst of change events of one edit is over.
+// Orca speaks a notification when it appears; shown at once, it would be lost
+// among the events of the recalculation. Draws nothing, takes no focus.
+class ResultAnnouncer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // How long after the last change the notification appears.
+    static constexpr int DelayMs = 400;
+
+    explicit ResultAnnouncer(QWidget *parent);
+
+    // Hides the last message and shows this one DelayMs after the last call.
+    void announce(const QString &message);
+
+    // The text of the notification while it is shown; empty before the first.
+    QString message() const { return m_message; }
+
+private:
+    void showPending();
+
+    QTimer m_delay;
+    QString m_pending;
+    QString m_message;
+};
