@@ -1,6 +1,7 @@
 #include "app/info.h"
 
 #include "app/haupt.h"
+#include "platform/ClassicLook.h"
 #include "platform/ErrorBox.h"
 #include "platform/FormLayout.h"
 #include "platform/MouseDown.h"
@@ -23,6 +24,7 @@ TInfoBox::TInfoBox(TForm1 *mainWindow) : QDialog(mainWindow), m_mainWindow(mainW
 {
     ui.setupUi(this);
     ApplyFontPixelSizes(this);
+    ApplyClassicColours(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFixedSize(570, 384);
@@ -66,6 +68,7 @@ void TInfoBox::FormShow()
 void TInfoBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    KeepWithinReach(this, event);
     // A spontaneous show is the window system's (a restore), not a new showing.
     if (event->spontaneous())
         return;

@@ -70,6 +70,8 @@ private slots:
     void refusalShowsErrorDialog_data();
     void refusalShowsErrorDialog();
 
+    void longValuesShowTheirStart();
+
 private:
     TNumEditQ *edit(const char *name) const;
     template<typename T>
@@ -884,6 +886,43 @@ void tst_Haupt::refusalShowsErrorDialog()
                                               "(z.B. Internet Explorer) um dieses Dokument anzusehen.")});
     QCOMPARE(results(), kStartResults);
     QCOMPARE(m_main->errors, QStringList());
+}
+
+// A price of 12000000 makes four of the numbers wider than their fields; each
+// field shows its number from the first digit on (as a field that holds only
+// the first four characters shows them), and the whole number in its tooltip.
+void tst_Haupt::longValuesShowTheirStart()
+{
+    showActive();
+    type(edit("AktPreisEdit"), QStringLiteral("12000000"));
+    QTest::keyClick(edit("AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
+    QCOMPARE(results(), (QStringList{"1655172,41", "10344827,59", "12206896,55", "206896,55", "1,72"}));
+    const char *const fields[] = {"AktPreisEdit",      "AktMwstSatzEdit", "AktMwstEdit",     "NettoPreisEdit",
+                                  "NeuerMwstSatzEdit", "NeuerPreisEdit",  "PreisIncAbsEdit", "PreisIncProzEdit"};
+    int wider = 0;
+    for (const char *name : fields) {
+        TNumEditQ *field = edit(name);
+        QVERIFY2(!field->hasFocus(), name);
+        QCOMPARE(field->cursorPosition(), 0);
+        const QFontMetrics metrics(field->font());
+        const bool tooWide = metrics.horizontalAdvance(field->text()) > field->width() - 6;
+        wider += tooWide ? 1 : 0;
+        QCOMPARE(field->toolTip(), tooWide ? field->text() : QString());
+
+        TNumEditQ start(field->parentWidget());
+        start.setGeometry(field->geometry());
+        start.setFont(field->font());
+        start.setPalette(field->palette());
+        start.setStyle(field->style());
+        start.setReadOnly(field->isReadOnly());
+        start.setText(field->text().left(4));
+        const int columns = 2 + metrics.horizontalAdvance(field->text().left(4));
+        const QImage shown = field->grab().toImage();
+        const QImage expected = start.grab().toImage();
+        QVERIFY2(shown.copy(0, 0, columns, shown.height()) == expected.copy(0, 0, columns, expected.height()),
+                 qPrintable(QStringLiteral("%1 does not show \"%2\" from its start").arg(name, field->text())));
+    }
+    QCOMPARE(wider, 4);
 }
 
 QTEST_MAIN(tst_Haupt)
