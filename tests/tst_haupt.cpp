@@ -296,7 +296,9 @@ void tst_Haupt::numberFieldLooks_data()
     QTest::newRow("AktMwstEdit") << true << QColor(0, 0, 0) << result;
     QTest::newRow("NettoPreisEdit") << true << QColor(0, 0, 0) << result;
     QTest::newRow("NeuerMwstSatzEdit") << false << QColor(0, 0, 0) << QColor(255, 255, 255);
-    QTest::newRow("NeuerPreisEdit") << true << QColor(255, 0, 0) << result;
+    // A darker red than the pure one: 4.96:1 on the result background, where
+    // RGB(255,0,0) gives 2.8:1.
+    QTest::newRow("NeuerPreisEdit") << true << QColor(180, 0, 0) << result;
     QTest::newRow("PreisIncAbsEdit") << true << QColor(0, 0, 0) << result;
     QTest::newRow("PreisIncProzEdit") << true << QColor(0, 0, 0) << result;
 }
