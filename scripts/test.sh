@@ -23,8 +23,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
-  desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
+"$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
+  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.

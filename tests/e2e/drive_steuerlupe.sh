@@ -208,7 +208,7 @@ type_into 0 "1"
 printf '19,99\r\n' | xclip -selection clipboard
 press ctrl+a
 click_in_window 240 53 3
-press e
+press udiaeresis              # "Einf&ügen"
 paste_check "\"19,99\\r\\n\" pasted by the context menu"
 type_into 0 "1"
 press BackSpace
