@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
@@ -659,10 +660,20 @@ void tst_Info::minimisedWhileModalComesBack()
                     && box()->windowHandle()->isExposed();
             },
             kWindowTimeout);
+        // A Wayland compositor hides a minimised window without a word to Qt;
+        // it then stops the window's frame callbacks, and within a few
+        // repaints Qt counts the window as not exposed. Shown anew, it stays.
+        QElapsedTimer watch;
+        watch.start();
+        while (back && watch.elapsed() < 1500) {
+            box()->update();
+            QTest::qWait(50);
+            back = box()->windowHandle()->isExposed() && box()->isVisible();
+        }
         stillModal = QApplication::activeModalWidget() == box();
         QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
     });
-    QVERIFY(back);
+    QVERIFY2(back, "the box did not come back, or did not stay");
     QVERIFY(stillModal);
     QCOMPARE(result, int(mrOk));
 }
