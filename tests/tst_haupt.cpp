@@ -895,6 +895,7 @@ void tst_Haupt::refusalShowsErrorDialog()
 // the first four characters shows them), and the whole number in its tooltip.
 void tst_Haupt::longValuesShowTheirStart()
 {
+    SKIP_WITHOUT_ACTIVATION(); // the price is typed and left by Tab
     showActive();
     type(edit("AktPreisEdit"), QStringLiteral("12000000"));
     QTest::keyClick(edit("AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
