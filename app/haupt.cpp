@@ -44,6 +44,7 @@ void TForm1::applyWindowDescription()
     ApplyFontPixelSizes(this);
 
     ApplyClassicLook(this);
+    ApplyClassicColours(this);
 
     ui.Label19->setText(MakerWebHost());
     for (QLabel *label : findChildren<QLabel *>()) {

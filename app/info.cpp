@@ -1,6 +1,7 @@
 #include "app/info.h"
 
 #include "app/WebSite.h"
+#include "platform/ClassicLook.h"
 #include "platform/ErrorBox.h"
 #include "platform/MouseDown.h"
 #include "platform/PixelFont.h"
@@ -24,6 +25,7 @@ TInfoBox::TInfoBox(QWidget *mainWindow) : QDialog(mainWindow), m_mainWindow(main
 {
     ui.setupUi(this);
     ApplyFontPixelSizes(this);
+    ApplyClassicColours(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFixedSize(570, 384);
@@ -67,6 +69,7 @@ void TInfoBox::FormShow()
 void TInfoBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    KeepWithinReach(this, event);
     // A spontaneous show is the window system's (a restore), not a new showing.
     if (event->spontaneous())
         return;

@@ -256,6 +256,8 @@ void TBitBtn2::paintEvent(QPaintEvent *)
 void TBitBtn2::paintButton()
 {
     QPainter canvas(this);
+    // System colours as the button's window fixes them, or else as the desktop gives them.
+    const QPalette &systemColours = window()->palette();
     const QRect client = rect();
     const bool down = isDown();
     const TGlyphState state = !isEnabled() ? gsDisabled : down ? gsDown : gsUp;
@@ -268,13 +270,13 @@ void TBitBtn2::paintButton()
     // covers the whole client area, and a rounded style frame would leave
     // corners of it showing.
     if (down && (m_activeLook || hasFocus())) {
-        canvas.setPen(QPen(ColorToRGB(clWindowFrame), 1));
+        canvas.setPen(QPen(ColorToRGB(clWindowFrame, systemColours), 1));
         canvas.setBrush(Qt::NoBrush);
         canvas.drawRect(edge);
     }
     if (down) {
-        canvas.setPen(QPen(ColorToRGB(clBtnShadow), 1));
-        canvas.setBrush(ColorToRGB(m_faceColor));
+        canvas.setPen(QPen(ColorToRGB(clBtnShadow, systemColours), 1));
+        canvas.setBrush(ColorToRGB(m_faceColor, systemColours));
         canvas.drawRect(edge.adjusted(1, 1, -1, -1));
     } else {
         // The frame alone: focus and hover are shown by this button's own looks.
@@ -288,7 +290,7 @@ void TBitBtn2::paintButton()
         // The face covers the inside of the frame's edge and one pixel of the
         // edge at the top and the left, as the frame's light edge is one pixel.
         const QRect inside = client.adjusted(frameEdge, frameEdge, -frameEdge, -frameEdge);
-        canvas.fillRect(inside.adjusted(-1, -1, 0, 0), ColorToRGB(m_faceColor));
+        canvas.fillRect(inside.adjusted(-1, -1, 0, 0), ColorToRGB(m_faceColor, systemColours));
     }
 
     canvas.setFont(font());
@@ -302,7 +304,7 @@ void TBitBtn2::paintButton()
         QStyleOptionFocusRect focusRect;
         focusRect.initFrom(this);
         focusRect.rect = client.adjusted(3, 3, -3, -3);
-        focusRect.backgroundColor = ColorToRGB(m_faceColor);
+        focusRect.backgroundColor = ColorToRGB(m_faceColor, systemColours);
         // Styles that show focus only after keyboard use must draw it here:
         // the active look alone decides.
         focusRect.state |= QStyle::State_KeyboardFocusChange;

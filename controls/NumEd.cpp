@@ -5,10 +5,23 @@
 #include "platform/LineEditAccessible.h"
 #include "platform/Locale.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <utility>
 
 QString ReplaceChar(const QString &s, QChar from, QChar to)
 {
@@ -19,6 +32,12 @@ QString ReplaceChar(const QString &s, QChar from, QChar to)
     return copy;
 }
 
+QString FirstLine(const QString &text)
+{
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return text.left(end - text.begin());
+}
+
 TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent)
 {
     InstallLineEditAccessible();
@@ -26,6 +45,13 @@ TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent)
 
 TNumEditQ::TNumEditQ(QWidget *parent) : TEdit2(parent)
 {
+    // The user's editing emits textEdited right before textChanged; every
+    // other change of the text is one that was set.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_edited = true;
+        m_editedText = text;
+    });
+    connect(this, &QLineEdit::textChanged, this, &TNumEditQ::textHasChanged);
     resize(81, height());
     SetValue(0);
 }
@@ -38,6 +64,30 @@ void TNumEditQ::setNkst(int nkst)
 void TNumEditQ::SetValue(Extended value)
 {
     setText(ReplaceChar(FloatToStrDec(value, 0, m_nkst), u'.', DecimalSeparator()));
+    // setText puts the cursor at the end even when the text stays as it was.
+    setCursorPosition(0);
+}
+
+void TNumEditQ::textHasChanged()
+{
+    // A text that was set is shown from its first character, as a long number
+    // would otherwise show only its last digits; what the user types keeps
+    // the caret where the typing left it.
+    if (!std::exchange(m_edited, false) || text() != m_editedText)
+        setCursorPosition(0);
+    updateToolTip();
+}
+
+void TNumEditQ::updateToolTip()
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this) - textMargins();
+    // The edit keeps two pixels free on either side of its text. A text of
+    // hundreds of characters (a pasted page) is wider anyway and is not measured.
+    const int room = area.width() - 2 * 2;
+    const bool wider = text().size() > 256 || fontMetrics().horizontalAdvance(text()) > room;
+    setToolTip(wider ? text() : QString());
 }
 
 Extended TNumEditQ::GetValue() const
@@ -85,6 +135,11 @@ void TNumEditQ::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
     const bool shortcut = mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+        pasteFirstLine(QClipboard::Clipboard);
+        event->accept();
+        return;
+    }
     const QString typed = event->text();
     if (!shortcut && !typed.isEmpty()) {
         const QString kept = allowedPart(typed);
@@ -102,9 +157,10 @@ void TNumEditQ::keyPressEvent(QKeyEvent *event)
 
 void TNumEditQ::inputMethodEvent(QInputMethodEvent *event)
 {
-    // Dead keys and compose sequences arrive as committed text, not as key presses.
+    // Dead keys and compose sequences arrive as committed text, not as key
+    // presses; an input method that commits lines gives its first one.
     const QString committed = event->commitString();
-    const QString kept = allowedPart(committed);
+    const QString kept = allowedPart(FirstLine(committed));
     if (kept.size() == committed.size()) {
         TEdit2::inputMethodEvent(event);
         return;
@@ -136,4 +192,79 @@ void TNumEditQ::changeEvent(QEvent *event)
     if (event->type() == QEvent::LocaleChange)
         ReadDecimalSeparator();
     TEdit2::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        updateToolTip();
+}
+
+void TNumEditQ::resizeEvent(QResizeEvent *event)
+{
+    TEdit2::resizeEvent(event);
+    updateToolTip();
+}
+
+// QLineEdit inserts foreign text in four places: the paste key, the context
+// menu's paste entry, the middle button (X11's selection) and a drop. Each of
+// them passes through here with the text's first line in its place; the edit's
+// own insertion is not virtual, so there is no one place to catch them all.
+void TNumEditQ::pasteFirstLine(QClipboard::Mode mode)
+{
+    const QString line = FirstLine(QGuiApplication::clipboard()->text(mode));
+    if (line.isEmpty() && !hasSelectedText())
+        return;
+    insert(line);
+}
+
+void TNumEditQ::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt 6.4 names none of the menu's actions; the paste entry is the one
+    // with the edit's own translated caption (a tab and the shortcut may follow).
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")
+            || action->text().section(u'\t', 0, 0) == pasteCaption) {
+            action->disconnect(this);
+            connect(action, &QAction::triggered, this, [this] { pasteFirstLine(QClipboard::Clipboard); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void TNumEditQ::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::MiddleButton || isReadOnly() || !QGuiApplication::clipboard()->supportsSelection()) {
+        TEdit2::mouseReleaseEvent(event);
+        return;
+    }
+    deselect();
+    pasteFirstLine(QClipboard::Selection);
+    // The rest of the edit's release handling, without its own paste.
+    QMouseEvent rest(event->type(), event->position(), event->scenePosition(), event->globalPosition(), Qt::NoButton,
+                     event->buttons(), event->modifiers(), event->pointingDevice());
+    TEdit2::mouseReleaseEvent(&rest);
+    event->setAccepted(rest.isAccepted());
+}
+
+void TNumEditQ::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!data || !data->hasText() || FirstLine(data->text()) == data->text()) {
+        TEdit2::dropEvent(event);
+        return;
+    }
+    if (FirstLine(data->text()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMimeData firstLine;
+    firstLine.setText(FirstLine(data->text()));
+    QDropEvent kept(event->position(), event->possibleActions(), &firstLine, event->buttons(), event->modifiers(),
+                    event->type());
+    kept.setDropAction(event->proposedAction());
+    TEdit2::dropEvent(&kept);
+    event->setDropAction(kept.dropAction());
+    event->setAccepted(kept.isAccepted());
 }

@@ -37,7 +37,8 @@ public:
         }
         case PE_FrameLineEdit:
             painter->save();
-            painter->setPen(ColorToRGB(clWindowFrame));
+            // The window-frame colour of the field's window, which may fix its colours.
+            painter->setPen(ColorToRGB(clWindowFrame, widget ? widget->window()->palette() : option->palette));
             painter->setBrush(Qt::NoBrush);
             // On half-pixel lines, so that the border is even at any scale factor.
             painter->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
@@ -82,4 +83,44 @@ void ApplyClassicLook(QWidget *root)
         if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QGroupBox *>(widget))
             widget->setStyle(look);
     }
+}
+
+QPalette ClassicPalette()
+{
+    const QColor window(Qt::white);
+    const QColor windowText(Qt::black);
+    const QColor face(212, 208, 200);
+    const QColor shadow(128, 128, 128);
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Window, face);
+        palette.setColor(group, QPalette::WindowText, windowText);
+        palette.setColor(group, QPalette::Base, window);
+        palette.setColor(group, QPalette::AlternateBase, face);
+        palette.setColor(group, QPalette::Text, windowText);
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::ButtonText, windowText);
+        palette.setColor(group, QPalette::BrightText, window);
+        palette.setColor(group, QPalette::Light, window);
+        palette.setColor(group, QPalette::Midlight, face);
+        palette.setColor(group, QPalette::Mid, QColor(160, 160, 160));
+        palette.setColor(group, QPalette::Dark, shadow);
+        palette.setColor(group, QPalette::Shadow, QColor(64, 64, 64));
+        palette.setColor(group, QPalette::Highlight, QColor(10, 36, 106));
+        palette.setColor(group, QPalette::HighlightedText, window);
+        palette.setColor(group, QPalette::Link, QColor(0, 0, 255));
+        palette.setColor(group, QPalette::LinkVisited, QColor(128, 0, 128));
+        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        palette.setColor(group, QPalette::ToolTipText, windowText);
+        palette.setColor(group, QPalette::PlaceholderText, shadow);
+    }
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, shadow);
+    return palette;
+}
+
+void ApplyClassicColours(QWidget *window)
+{
+    // The roles the window's description set win over the classic ones.
+    window->setPalette(window->palette().resolve(ClassicPalette()));
 }

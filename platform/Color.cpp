@@ -53,10 +53,15 @@ QPalette::ColorRole roleFor(quint32 index)
 
 QColor ColorToRGB(TColor color)
 {
+    return ColorToRGB(color, QApplication::palette());
+}
+
+QColor ColorToRGB(TColor color, const QPalette &palette)
+{
     if (color == clNone)
         return QColor(Qt::transparent);
     if (IsSystemColor(color)) {
-        QColor resolved = QApplication::palette().color(QPalette::Active, roleFor(color & 0xFF));
+        QColor resolved = palette.color(QPalette::Active, roleFor(color & 0xFF));
         resolved.setAlpha(255);
         return resolved;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QtGlobal>
 
 // A colour value as the windows' descriptions store it: 0x00BBGGRR for an RGB
@@ -40,6 +41,9 @@ constexpr TColor RGBColor(int red, int green, int blue)
 // colour; clNone gives Qt::transparent. The result is always opaque except for
 // clNone.
 QColor ColorToRGB(TColor color);
+// The same, with system colours taken from `palette` (active group): for a
+// control that draws with the colours its window fixes.
+QColor ColorToRGB(TColor color, const QPalette &palette);
 
 // The RGB colour value of a QColor (alpha is dropped); never a system colour.
 TColor ColorFromQColor(const QColor &color);

@@ -1,7 +1,9 @@
 #include "platform/WindowSystem.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 namespace {
@@ -46,8 +48,48 @@ void ChooseWindowSystem(int argc, char **argv)
 
 void KeepFixedSize(QWidget *window, const QEvent *event)
 {
-    if (event->type() != QEvent::WindowStateChange || !(window->windowState() & Qt::WindowMaximized)
+    constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() != QEvent::WindowStateChange || !(window->windowState() & refused)
         || window->minimumSize() != window->maximumSize())
         return;
-    window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+    window->setWindowState(window->windowState() & ~refused);
+}
+
+namespace {
+
+void bringBack(QWidget *window)
+{
+    if (!window->isVisible() || window->windowModality() == Qt::NonModal)
+        return;
+    if (window->windowState() & Qt::WindowMinimized) {
+        // The window system reported the state (X11): asking for the normal
+        // state shows the window again.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    // Wayland: the compositor hid the window and tells nobody. A window shown
+    // anew is a new surface to it, shown normally. Past QDialog's own
+    // setVisible, which would end the modal loop.
+    window->QWidget::setVisible(false);
+    window->QWidget::setVisible(true);
+    window->activateWindow();
+}
+
+} // namespace
+
+void KeepWithinReach(QWidget *window, const QEvent *event)
+{
+    static constexpr char watched[] = "steuerlupeKeepsWithinReach";
+    QWindow *handle = window->windowHandle();
+    if (event->type() != QEvent::Show || !handle || handle->property(watched).toBool())
+        return;
+    handle->setProperty(watched, true);
+    // The minimise button of Qt's Wayland decoration and an X11 window
+    // manager's report both go through the window's state; the reaction waits
+    // until the widget has seen the report too.
+    QObject::connect(handle, &QWindow::windowStateChanged, window, [window](Qt::WindowState state) {
+        if (state != Qt::WindowMinimized)
+            return;
+        QTimer::singleShot(0, window, [window] { bringBack(window); });
+    });
 }

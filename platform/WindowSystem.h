@@ -21,8 +21,17 @@ QByteArray PlatformForSession(const QProcessEnvironment &environment, const QStr
 // Applies that choice to this process; call it before the application object.
 void ChooseWindowSystem(int argc, char **argv);
 
-// Takes back a maximised state that the window system reports for a window of
-// fixed size. Qt's own Wayland decoration draws a maximise button whatever the
-// window's flags and size limits; this makes that button do nothing. Call it
-// from the window's changeEvent().
+// Takes back a maximised or full-screen state that the window system reports
+// for a window of fixed size. Qt's own Wayland decoration draws a maximise
+// button whatever the window's flags and size limits, and some X11 window
+// managers (openbox) grant a full-screen request to any window; this makes
+// both do nothing. Call it from the window's changeEvent().
 void KeepFixedSize(QWidget *window, const QEvent *event);
+
+// Takes back a minimised state of a modal window while it is shown: its
+// parent takes no input meanwhile, so a minimised modal window would leave
+// the program without a window to use. Qt's own Wayland decoration offers to
+// minimise any window, and a Wayland compositor never tells the client that a
+// window is minimised, nor lets it undo that: the window is shown anew there.
+// Call it from the window's showEvent().
+void KeepWithinReach(QWidget *window, const QEvent *event);

@@ -45,8 +45,8 @@ else
 fi
 
 # The packages first; the builds follow in the steps that need them.
-"$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
-  desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
+"$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
+  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format \
   orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
   at-spi2-core dbus procps \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64

@@ -391,9 +391,9 @@ void tst_Accessibility::changedResultsAreAnnounced()
     QFETCH(Change, change);
     QFETCH(QString, message);
     if (change == Change::PastedPrice)
-        SKIP_WITHOUT_CLIPBOARD();
+        SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
     if (change == Change::RewriteOnLeaving)
-        SKIP_WITHOUT_ACTIVATION();
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     TForm1 *form = m_main->form.get();
     QVERIFY(ShowActive(form));
     auto *announcer = form->findChild<ResultAnnouncer *>();

@@ -64,6 +64,8 @@ private slots:
     void beendenClosesWindow_data();
     void beendenClosesWindow();
 
+    void longValuesShowTheirStart();
+
 private:
     TNumEditQ *edit(const char *name) const;
     template<typename T>
@@ -286,7 +288,9 @@ void tst_Haupt::numberFieldLooks_data()
     QTest::newRow("AktMwstEdit") << true << QColor(0, 0, 0) << result;
     QTest::newRow("NettoPreisEdit") << true << QColor(0, 0, 0) << result;
     QTest::newRow("NeuerMwstSatzEdit") << false << QColor(0, 0, 0) << QColor(255, 255, 255);
-    QTest::newRow("NeuerPreisEdit") << true << QColor(255, 0, 0) << result;
+    // A darker red than the pure one: 4.96:1 on the result background, where
+    // RGB(255,0,0) gives 2.8:1.
+    QTest::newRow("NeuerPreisEdit") << true << QColor(180, 0, 0) << result;
     QTest::newRow("PreisIncAbsEdit") << true << QColor(0, 0, 0) << result;
     QTest::newRow("PreisIncProzEdit") << true << QColor(0, 0, 0) << result;
 }
@@ -807,6 +811,44 @@ void tst_Haupt::beendenClosesWindow()
     else
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(beenden).center());
     QTRY_VERIFY(!form()->isVisible());
+}
+
+// A price of 12000000 makes four of the numbers wider than their fields; each
+// field shows its number from the first digit on (as a field that holds only
+// the first four characters shows them), and the whole number in its tooltip.
+void tst_Haupt::longValuesShowTheirStart()
+{
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation); // the price is typed and left by Tab
+    showActive();
+    type(edit("AktPreisEdit"), QStringLiteral("12000000"));
+    QTest::keyClick(edit("AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
+    QCOMPARE(results(), (QStringList{"1655172,41", "10344827,59", "12206896,55", "206896,55", "1,72"}));
+    const char *const fields[] = {"AktPreisEdit",      "AktMwstSatzEdit", "AktMwstEdit",     "NettoPreisEdit",
+                                  "NeuerMwstSatzEdit", "NeuerPreisEdit",  "PreisIncAbsEdit", "PreisIncProzEdit"};
+    int wider = 0;
+    for (const char *name : fields) {
+        TNumEditQ *field = edit(name);
+        QVERIFY2(!field->hasFocus(), name);
+        QCOMPARE(field->cursorPosition(), 0);
+        const QFontMetrics metrics(field->font());
+        const bool tooWide = metrics.horizontalAdvance(field->text()) > field->width() - 6;
+        wider += tooWide ? 1 : 0;
+        QCOMPARE(field->toolTip(), tooWide ? field->text() : QString());
+
+        TNumEditQ start(field->parentWidget());
+        start.setGeometry(field->geometry());
+        start.setFont(field->font());
+        start.setPalette(field->palette());
+        start.setStyle(field->style());
+        start.setReadOnly(field->isReadOnly());
+        start.setText(field->text().left(4));
+        const int columns = 2 + metrics.horizontalAdvance(field->text().left(4));
+        const QImage shown = field->grab().toImage();
+        const QImage expected = start.grab().toImage();
+        QVERIFY2(shown.copy(0, 0, columns, shown.height()) == expected.copy(0, 0, columns, expected.height()),
+                 qPrintable(QStringLiteral("%1 does not show \"%2\" from its start").arg(name, field->text())));
+    }
+    QCOMPARE(wider, 4);
 }
 
 QTEST_MAIN(tst_Haupt)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QIcon>
@@ -56,6 +57,7 @@ private slots:
     void infoMenuShowsBoxModally();
     void focusAfterInfoBox_data();
     void focusAfterInfoBox();
+    void minimisedWhileModalComesBack();
 
 private:
     template<typename T>
@@ -553,6 +555,44 @@ void tst_Info::focusAfterInfoBox()
             QCOMPARE(field->selectedText(), field->text());
     }
     QCOMPARE(results(), kSentinels);
+}
+
+// Minimising the modal box (Qt's own Wayland decoration offers it, and an
+// X11 window manager may iconify any window) would leave the main window,
+// which takes no input meanwhile, as the only thing to see: the box comes
+// back at once, still modal, and its modal loop goes on.
+void tst_Info::minimisedWhileModalComesBack()
+{
+    showFormActive();
+    bool back = false;
+    bool stillModal = false;
+    const int result = runModal([&] {
+        // What the decoration's minimise button does; a window manager's
+        // iconify comes back through the same window state.
+        box()->windowHandle()->setWindowStates(Qt::WindowMinimized);
+        back = QTest::qWaitFor(
+            [&] {
+                return box()->isVisible() && !(box()->windowState() & Qt::WindowMinimized)
+                    && !(box()->windowHandle()->windowStates() & Qt::WindowMinimized)
+                    && box()->windowHandle()->isExposed();
+            },
+            kWindowTimeout);
+        // A Wayland compositor hides a minimised window without a word to Qt;
+        // it then stops the window's frame callbacks, and within a few
+        // repaints Qt counts the window as not exposed. Shown anew, it stays.
+        QElapsedTimer watch;
+        watch.start();
+        while (back && watch.elapsed() < 1500) {
+            box()->update();
+            QTest::qWait(50);
+            back = box()->windowHandle()->isExposed() && box()->isVisible();
+        }
+        stillModal = QApplication::activeModalWidget() == box();
+        QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+    });
+    QVERIFY2(back, "the box did not come back, or did not stay");
+    QVERIFY(stillModal);
+    QCOMPARE(result, int(mrOk));
 }
 
 QTEST_MAIN(tst_Info)

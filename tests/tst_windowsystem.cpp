@@ -1,7 +1,10 @@
 #include "platform/WindowSystem.h"
 
+#include <QEvent>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 class tst_WindowSystem : public QObject
 {
@@ -11,7 +14,31 @@ private slots:
     void platformForSession_data();
     void platformForSession();
     void choiceReachesTheEnvironment();
+    void fixedSizeTakesBackWhatWouldResize_data();
+    void fixedSizeTakesBackWhatWouldResize();
 };
+
+namespace {
+
+// A window of fixed size as both of the program's windows are, noting every
+// state the window system reported to it.
+class FixedWindow : public QWidget
+{
+public:
+    FixedWindow() { setFixedSize(300, 200); }
+    Qt::WindowStates reported;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange)
+            reported |= windowState();
+        KeepFixedSize(this, event);
+    }
+};
+
+} // namespace
 
 void tst_WindowSystem::platformForSession_data()
 {
@@ -88,5 +115,32 @@ void tst_WindowSystem::choiceReachesTheEnvironment()
     QCOMPARE(chosen, QByteArray("xcb;wayland"));
 }
 
-QTEST_GUILESS_MAIN(tst_WindowSystem)
+void tst_WindowSystem::fixedSizeTakesBackWhatWouldResize_data()
+{
+    QTest::addColumn<Qt::WindowStates>("requested");
+    QTest::addColumn<Qt::WindowStates>("kept");
+    QTest::newRow("maximised") << Qt::WindowStates(Qt::WindowMaximized) << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("full screen") << Qt::WindowStates(Qt::WindowFullScreen) << Qt::WindowStates(Qt::WindowNoState);
+    QTest::newRow("minimised stays") << Qt::WindowStates(Qt::WindowMinimized) << Qt::WindowStates(Qt::WindowMinimized);
+}
+
+// A state the window system grants (a title bar's button, a window manager's
+// key) arrives as a state change; the window of fixed size takes back the
+// ones that would change its size.
+void tst_WindowSystem::fixedSizeTakesBackWhatWouldResize()
+{
+    QFETCH(Qt::WindowStates, requested);
+    QFETCH(Qt::WindowStates, kept);
+    FixedWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize size = window.size();
+    window.windowHandle()->setWindowStates(requested);
+    QTRY_VERIFY(window.reported & requested);
+    QTRY_COMPARE(window.windowState(), kept);
+    QTRY_COMPARE(window.windowHandle()->windowStates(), kept);
+    QCOMPARE(window.size(), size);
+}
+
+QTEST_MAIN(tst_WindowSystem)
 #include "tst_windowsystem.moc"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Drives the built program as a user would, with real X input under Xvfb (and
 # a window manager, when one runs): Tab, typing, Delete and Shift+Delete, the
-# quick-rate buttons by Space and Enter, "Neu", the context menu, the web link
-# through the real xdg-open, Alt+I and Esc for the about box, Alt+B to quit.
-# What the user sees is read back through the X clipboard: each result field
-# is selected and copied (Ctrl+A, Ctrl+C), as a user copies a result.
-# Usage: drive_steuerlupe.sh <path-to-steuerlupe>   (needs $DISPLAY)
+# quick-rate buttons by Space and Enter, "Neu", the context menu, a cell
+# pasted from the clipboard with its line break (Ctrl+V, the context menu, the
+# middle button), the web link through the real xdg-open, a full-screen
+# request, Alt+I and Esc for the about box, Alt+B to quit. What the user sees
+# is read back through the X clipboard: each result field is selected and
+# copied (Ctrl+A, Ctrl+C), as a user copies a result. With the desktop entry
+# given, its StartupWMClass is checked against the window's WM_CLASS.
+# Usage: drive_steuerlupe.sh <path-to-steuerlupe> [desktop-entry]   (needs $DISPLAY)
 set -uo pipefail
 
 program=$1
+desktop_entry=${2:-}
 failures=0
 passes=0
 address='http://www.steuerlupe.example/?srcid=steuerlupe'
@@ -150,6 +154,17 @@ expect_results() {
 }
 
 check_centred "main window" "$window"
+
+# A dock finds the desktop entry of a running window by its WM_CLASS.
+if [ -n "$desktop_entry" ]; then
+  wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= //p')
+  startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+  if [ -n "$startup_class" ] && [[ $wm_class == *"\"$startup_class\""* ]]; then
+    pass "StartupWMClass=$startup_class names the window's WM_CLASS ($wm_class)"
+  else
+    fail "StartupWMClass '$startup_class' is not part of WM_CLASS $wm_class"
+  fi
+fi
 if xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; then
   actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
   if [[ $actions == *_NET_WM_ACTION_MINIMIZE* && $actions != *MAXIMIZE* && $actions != *_NET_WM_ACTION_RESIZE* ]]; then
@@ -175,6 +190,31 @@ expect_results "price cut away" "0,00;0,00;0,00;0,00;0,00"
 type_into 0 "19,99"
 type_into 5 "19"
 expect_results "typed price and new rate" "2,76;17,23;20,51;0,52;2,59"
+
+# A cell copied from a spreadsheet comes with a line break: the field keeps
+# the first line, by Ctrl+V, by the context menu's "Einfügen" and by the
+# middle button (X11's selection).
+paste_check() {
+  local label=$1
+  read_field 0
+  if [ "$field_text" = "19,99" ]; then pass "$label: the price reads 19,99"; else fail "$label: the price reads '$field_text'"; fi
+  expect_results "$label" "2,76;17,23;20,51;0,52;2,59"
+}
+type_into 0 "1"
+printf '19,99\n' | xclip -selection clipboard
+press ctrl+a ctrl+v
+paste_check "\"19,99\\n\" pasted by Ctrl+V"
+type_into 0 "1"
+printf '19,99\r\n' | xclip -selection clipboard
+press ctrl+a
+click_in_window 240 53 3
+press udiaeresis              # "Einf&ügen"
+paste_check "\"19,99\\r\\n\" pasted by the context menu"
+type_into 0 "1"
+press BackSpace
+printf '19,99\n' | xclip -selection primary
+click_in_window 240 53 2
+paste_check "\"19,99\\n\" pasted by the middle button"
 
 go_to 9; press space          # "17"
 expect_results "quick rate 17" "2,76;17,23;20,16;0,17;0,86"
@@ -228,6 +268,33 @@ if xdotool search --onlyvisible --name '^Fehler$' >/dev/null; then
   press Return
 else
   pass "no error dialog when the browser starts"
+fi
+
+# A full-screen request (openbox grants it to any window) is taken back: the
+# window keeps its place and size.
+if xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && command -v wmctrl >/dev/null; then
+  before=$(xwininfo -id "$window" | awk '/Absolute upper-left|Width:|Height:/ {printf "%s ", $NF}')
+  xprop -spy -id "$window" _NET_WM_STATE >"$work/states" 2>/dev/null &
+  spy=$!
+  sleep 0.2
+  wmctrl -i -r "$window" -b add,fullscreen
+  granted=no
+  for _ in $(seq 50); do
+    grep -q FULLSCREEN "$work/states" && granted=yes
+    [ "$granted" = yes ] && ! tail -n 1 "$work/states" | grep -q FULLSCREEN && break
+    sleep 0.1
+  done
+  kill "$spy" 2>/dev/null
+  wait "$spy" 2>/dev/null
+  sleep 0.3
+  after=$(xwininfo -id "$window" | awk '/Absolute upper-left|Width:|Height:/ {printf "%s ", $NF}')
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  if [[ $state != *FULLSCREEN* && "$after" = "$before" ]]; then
+    pass "a full-screen request is taken back (granted by the window manager: $granted; x y w h: $after)"
+  else
+    fail "after a full-screen request: $state; x y w h before $before, after $after"
+  fi
+  activate_main
 fi
 
 type_into 0 "149"
