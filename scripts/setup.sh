@@ -13,7 +13,7 @@ fi
 build=${1:-"$root/build"}
 shift || true
 
-packages=(g++ make cmake qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation xdg-utils "$@")
+packages=(g++ make cmake qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation fonts-dejavu-core xdg-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -114,10 +114,10 @@ package() {
   build_deps || return 1
   rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
   copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
-  (cd "$work/first/steuerlupe" && dpkg-buildpackage -us -uc) >"$work/first.log" 2>&1 \
+  (cd "$work/first/steuerlupe" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) >"$work/first.log" 2>&1 \
     || { tail -n 60 "$work/first.log"; return 1; }
   grep -E 'tests passed' "$work/first.log" || true
-  (cd "$work/second/other-folder" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b) \
+  (cd "$work/second/other-folder" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b) \
     >"$work/second.log" 2>&1 || { tail -n 60 "$work/second.log"; return 1; }
 
   local deb status=0
@@ -154,7 +154,7 @@ arm64() {
   local work="$root/build-deb-arm64"
   build_deps arm64 nocheck || return 1
   rm -rf "$work" && copy_sources "$work/steuerlupe" || return 1
-  (cd "$work/steuerlupe" && DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b -a arm64 -Pnocheck) \
+  (cd "$work/steuerlupe" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b -a arm64 -Pnocheck) \
     >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; return 1; }
   dpkg-deb -f "$work"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64 \
     && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the application icon's PNG sizes from its scalable picture
 # (resources/icons/steuerlupe.svg) with rsvg-convert (package librsvg2-bin).
 # Usage: tools/make_icons.sh [output folder] (default: resources/icons)
