@@ -30,7 +30,7 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
   desktop-file-utils appstream clang libclang-rt-14-dev clang-format fonts-dejavu-core \
-  dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal librsvg2-bin \
+  dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc librsvg2-bin \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
 
 # Configures a build directory once; later runs only build what changed.
@@ -137,9 +137,34 @@ package() {
 
   deb=$(ls "$work"/first/steuerlupe_*_"$(dpkg --print-architecture)".deb)
   dpkg-deb -x "$deb" "$work/installed" || return 1
-  hardening-check "$work/installed/usr/bin/steuerlupe" || status=1
+  # PIE, stack protector, read-only relocations and immediate binding in the
+  # program itself. Fortification: hardening-check's own line reports "only
+  # unprotected functions" here, because the program's only fortifiable calls
+  # (memcpy, memmove, memset) get their sizes at run time, where glibc's
+  # checked variants cannot help (its manual calls that a false alarm; with
+  # _FORTIFY_SOURCE=3 the same). What can be checked is that the flags reach
+  # every compile and link line: blhc reads the build log for that.
+  hardening-check --nofortify "$work/installed/usr/bin/steuerlupe" || status=1
+  blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
+    || status=1
 
-  autopkgtest --quiet "$deb" "$work/first/steuerlupe" -- null || status=1
+  # autopkgtest exits with 8 when every test is superficial (ours: a smoke
+  # test), so the summary decides. The package stays installed only if it was.
+  local installed_before=no
+  dpkg-query -W -f='${Status}' steuerlupe 2>/dev/null | grep -q 'install ok installed' && installed_before=yes
+  local code=0
+  autopkgtest --quiet --summary-file="$work/autopkgtest.summary" "$deb" "$work/first/steuerlupe" -- null || code=$?
+  cat "$work/autopkgtest.summary"
+  if { [ "$code" -ne 0 ] && [ "$code" -ne 8 ]; } || ! grep -q ' PASS' "$work/autopkgtest.summary" \
+    || grep -qv ' PASS' "$work/autopkgtest.summary"; then
+    echo "autopkgtest: exit code $code"
+    status=1
+  fi
+  if [ "$installed_before" = no ]; then
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" dpkg --remove steuerlupe >/dev/null
+  fi
   return $status
 }
 
