@@ -143,8 +143,10 @@ package() {
   # (memcpy, memmove, memset) get their sizes at run time, where glibc's
   # checked variants cannot help (its manual calls that a false alarm; with
   # _FORTIFY_SOURCE=3 the same). What can be checked is that the flags reach
-  # every compile and link line: blhc reads the build log for that.
-  hardening-check --nofortify "$work/installed/usr/bin/steuerlupe" || status=1
+  # every compile and link line: blhc reads the build log for that. Control
+  # flow protection is not among Debian 12's flags: its C library's start
+  # files carry no IBT/SHSTK property, so a program cannot have it there.
+  hardening-check --nofortify --nocfprotection "$work/installed/usr/bin/steuerlupe" || status=1
   blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
     || status=1
 
