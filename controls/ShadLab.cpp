@@ -256,7 +256,11 @@ void TShadowLabel::adjustBounds()
     if (!m_autoSize)
         return;
     // The caption is measured as it stands: a "|" is an ordinary character here.
-    const QRect measured = measureText(font(), QRect(0, 0, width(), height()), drawFlags(), text());
+    // Its own size, left-aligned from the box's corner: glyph widths are
+    // fractional, and a centred or right-aligned text's rounded edges would
+    // make the size depend on the old box's width.
+    const int flags = (drawFlags() & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+    const QRect measured = measureText(font(), QRect(0, 0, width(), height()), flags, text());
     if (wordWrap())
         resize(width(), measured.height());
     else

@@ -18,16 +18,21 @@
 #   fuzz        the libFuzzer targets of the number conversions, built with clang,
 #               a bounded run each, the software number type against the x87 unit
 #               among them (build-fuzz/)
+#   package     the Debian package from debian/ (dpkg-buildpackage, its tests offscreen),
+#               built twice in two folders and compared byte for byte, checked by lintian
+#               and hardening-check, and the installed program's smoke test run by
+#               autopkgtest (build-deb/)
 #   arm64       the program and its tests cross-built for arm64, the tests run
-#               offscreen under qemu-user-static, and the arm64 Debian package (build-arm64/)
+#               offscreen under qemu-user-static (build-arm64/), and the arm64 Debian
+#               package from debian/ (dpkg-buildpackage -a arm64, build-deb-arm64/)
 # The format step needs no build and comes first; the others build what they
-# run. Every step runs even when an earlier one failed; the last line counts
-# the steps, and the script exits non-zero when any of them failed.
+# run. Every step runs even when an earlier one failed; the last line counts the
+# steps, and the script exits non-zero when any of them failed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz arm64)
+all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz package arm64)
 steps=()
 if (($# == 0)); then
   steps=("${all_steps[@]}")
@@ -46,7 +51,8 @@ fi
 
 # The packages first; the builds follow in the steps that need them.
 "$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
-  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format \
+  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format fonts-dejavu-core \
+  dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc librsvg2-bin \
   orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
   at-spi2-core dbus procps \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
@@ -111,6 +117,98 @@ unit_soft() {
   offscreen_build "$root/build-soft" -DCMAKE_BUILD_TYPE=Release -DSTEUERLUPE_SOFT_EXTENDED=ON
 }
 
+# Installs what debian/control's Build-Depends name, when dpkg-checkbuilddeps
+# finds something missing. Optional: the host architecture of a cross build,
+# and the build profiles.
+build_deps() {
+  local arch=${1:-} profiles=${2:-} check=() make=()
+  [ -n "$arch" ] && check+=(-a "$arch") && make+=(--host-arch "$arch")
+  [ -n "$profiles" ] && check+=(-P "$profiles") && make+=(--build-profiles "$profiles")
+  (cd "$root" && dpkg-checkbuilddeps "${check[@]}" 2>/dev/null) && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  (cd "$(mktemp -d)" && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive mk-build-deps --install --remove \
+    --tool "apt-get -y -qq --no-install-recommends" "${make[@]}" "$root/debian/control")
+}
+
+# A copy of the source tree as git sees it (committed and new files, nothing
+# ignored, no build folders) in $1.
+copy_sources() {
+  mkdir -p "$1"
+  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$root" && git ls-files -z --cached --others --exclude-standard \
+      | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$1"
+  else
+    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$1"
+  fi
+}
+
+# The Debian package, built from a clean copy of the sources; the tests run
+# offscreen in dh_auto_test. Built once more in another folder without its
+# tests: both must give the same bytes. lintian must find no error and no
+# warning, hardening-check every protection in the program, and autopkgtest
+# runs debian/tests on the package just built (installing it here).
+package() {
+  local work="$root/build-deb"
+  build_deps || return 1
+  rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
+  copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
+  (cd "$work/first/steuerlupe" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) >"$work/first.log" 2>&1 \
+    || { tail -n 60 "$work/first.log"; return 1; }
+  grep -E 'tests passed' "$work/first.log" || true
+  (cd "$work/second/other-folder" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+    >"$work/second.log" 2>&1 || { tail -n 60 "$work/second.log"; return 1; }
+
+  local deb status=0
+  for deb in "$work"/first/*.deb "$work"/first/*.ddeb; do
+    [ -e "$deb" ] || continue
+    if cmp "$deb" "$work/second/$(basename "$deb")"; then
+      echo "reproducible: $(basename "$deb") identical in both folders"
+    else
+      status=1
+      command -v diffoscope >/dev/null && diffoscope "$deb" "$work/second/$(basename "$deb")" | head -n 80
+    fi
+  done
+
+  local changes=("$work"/first/steuerlupe_*.changes)
+  lintian --fail-on error,warning --display-info --show-overrides "${changes[0]}" || status=1
+  echo "lintian: done (--fail-on error,warning)"
+
+  deb=$(ls "$work"/first/steuerlupe_*_"$(dpkg --print-architecture)".deb)
+  dpkg-deb -x "$deb" "$work/installed" || return 1
+  # PIE, stack protector, read-only relocations and immediate binding in the
+  # program itself. Fortification: hardening-check's own line reports "only
+  # unprotected functions" here, because the program's only fortifiable calls
+  # (memcpy, memmove, memset) get their sizes at run time, where glibc's
+  # checked variants cannot help (its manual calls that a false alarm; with
+  # _FORTIFY_SOURCE=3 the same). What can be checked is that the flags reach
+  # every compile and link line: blhc reads the build log for that. Control
+  # flow protection is not among Debian 12's flags: its C library's start
+  # files carry no IBT/SHSTK property, so a program cannot have it there.
+  hardening-check --nofortify --nocfprotection "$work/installed/usr/bin/steuerlupe" || status=1
+  blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
+    || status=1
+
+  # autopkgtest exits with 8 when every test is superficial (ours: a smoke
+  # test), so the summary decides. The package stays installed only if it was.
+  local installed_before=no
+  dpkg-query -W -f='${Status}' steuerlupe 2>/dev/null | grep -q 'install ok installed' && installed_before=yes
+  local code=0
+  autopkgtest --quiet --summary-file="$work/autopkgtest.summary" "$deb" "$work/first/steuerlupe" -- null || code=$?
+  cat "$work/autopkgtest.summary"
+  if { [ "$code" -ne 0 ] && [ "$code" -ne 8 ]; } || ! grep -q ' PASS' "$work/autopkgtest.summary" \
+    || grep -qv ' PASS' "$work/autopkgtest.summary"; then
+    echo "autopkgtest: exit code $code"
+    status=1
+  fi
+  if [ "$installed_before" = no ]; then
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" dpkg --remove steuerlupe >/dev/null
+  fi
+  return $status
+}
+
 arm64() {
   local dir="$root/build-arm64"
   configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.toolchain.cmake" \
@@ -118,8 +216,14 @@ arm64() {
   cmake --build "$dir" -j"$jobs" || return 1
   # The offscreen tests under the emulator; the Xvfb runs stay with the unit step.
   (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
-  (cd "$dir" && cpack -G DEB) || return 1
-  dpkg-deb -f "$dir"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64
+  # The package from debian/, cross-built; its tests are the ones just run.
+  local work="$root/build-deb-arm64"
+  build_deps arm64 nocheck || return 1
+  rm -rf "$work" && copy_sources "$work/steuerlupe" || return 1
+  (cd "$work/steuerlupe" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b -a arm64 -Pnocheck) \
+    >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; return 1; }
+  dpkg-deb -f "$work"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64 \
+    && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'
 }
 
 format() {

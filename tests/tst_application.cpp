@@ -61,6 +61,8 @@ private slots:
     void faultThatReachesDispatchIsShownAndTheProgramGoesOn();
     void helpRequestsReachTheHook();
     void applicationIcon();
+    void windowIconInEverySize_data();
+    void windowIconInEverySize();
     void errorDialog_data();
     void errorDialog();
     void qtTextsFollowTheLocale_data();
@@ -132,6 +134,39 @@ void tst_Application::applicationIcon()
     QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size())));
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0); // transparent around the picture
     QCOMPARE(qAlpha(icon.pixel(12, 12)), 255);
+}
+
+void tst_Application::windowIconInEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        QTest::addRow("%d px", size) << size;
+}
+
+// Every size is a picture of its own, none scaled from another; 32 x 32 is the
+// program's own picture, the others show the same motif in the same colours.
+void tst_Application::windowIconInEverySize()
+{
+    QFETCH(int, size);
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(size, size));
+    if (size == 32)
+        QCOMPARE(image, QImage(QStringLiteral(":/icons/mainicon.xpm")).convertToFormat(QImage::Format_ARGB32));
+
+    // Places in the 32-pixel picture, scaled to this size.
+    const auto at = [&](double x, double y) { return image.pixel(int(x * size / 32), int(y * size / 32)); };
+    QCOMPARE(qAlpha(at(0, 0)), 0);
+    QCOMPARE(qAlpha(at(31, 0)), 0);
+    const QRgb lens = at(12.5, 5.5);
+    QVERIFY2(qAbs(qRed(lens) - 0xDD) < 24 && qAbs(qGreen(lens) - 0xEE) < 24 && qAbs(qBlue(lens) - 0xFF) < 24,
+             qPrintable(QColor(lens).name()));
+    const QRgb sign = at(12.5, 12.5);
+    QVERIFY2(qRed(sign) > qGreen(sign) + 64 && qRed(sign) > qBlue(sign) + 64, qPrintable(QColor(sign).name()));
+    const QRgb handle = at(26, 26);
+    QVERIFY2(qAlpha(handle) == 255 && qRed(handle) > qBlue(handle) + 48 && qGreen(handle) > qBlue(handle),
+             qPrintable(QColor(handle).name()));
 }
 
 void tst_Application::errorDialog_data()

@@ -115,6 +115,8 @@ private slots:
     void autoSizeFollowsCaptionFontAndWrap();
     void autoSizeOffKeepsTheBox();
     void autoSizeMeasuresCaptionUnchangedAndNeverShrinks();
+    void autoSizeIsTheCaptionsOwnSize_data();
+    void autoSizeIsTheCaptionsOwnSize();
     void pipeStartsNewLine_data();
     void pipeStartsNewLine();
     void shrinksToFirstFittingSize_data();
@@ -208,6 +210,48 @@ void tst_ShadLab::autoSizeMeasuresCaptionUnchangedAndNeverShrinks()
     label->setAutoSize(false);
     QCOMPARE(label->fittedText().text, QStringLiteral("..."));
     QCOMPARE(label->fittedText().pointSize, TShadowLabel::MinPointSize);
+}
+
+void tst_ShadLab::autoSizeIsTheCaptionsOwnSize_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<TShadowLabel::TAlignment>("alignment");
+    const QList<std::pair<const char *, QFont>> fonts{
+        {"default font", QFont()}, {"11 px", pxFont(11)}, {"13 px", pxFont(13)}, {"15 px bold", pxFont(15, true)}};
+    const QList<std::pair<const char *, TShadowLabel::TAlignment>> alignments{{"left", TShadowLabel::taLeftJustify},
+                                                                              {"centred", TShadowLabel::taCenter},
+                                                                              {"right", TShadowLabel::taRightJustify}};
+    for (const auto &[fontName, font] : fonts) {
+        for (const auto &[alignmentName, alignment] : alignments)
+            QTest::addRow("%s, %s", fontName, alignmentName) << font << alignment;
+    }
+}
+
+// Where the caption would stand in the old box must not change the size it
+// takes: glyph widths are fractional, and a centred or right-aligned text's
+// edges round differently with every box width.
+void tst_ShadLab::autoSizeIsTheCaptionsOwnSize()
+{
+    QFETCH(QFont, font);
+    QFETCH(TShadowLabel::TAlignment, alignment);
+    const QString caption = QStringLiteral("Ein deutlich längerer Text");
+    const QSize expected = bounds(font, caption).size();
+    for (int boxWidth = 100; boxWidth < 112; ++boxWidth) {
+        TShadowLabel label;
+        label.setAutoSize(false);
+        label.resize(boxWidth, 30);
+        label.setTextAlignment(alignment);
+        label.setFont(font);
+        label.setText(caption);
+        label.setAutoSize(true);
+        QVERIFY2(label.size() == expected,
+                 qPrintable(QStringLiteral("box %1: %2 x %3, the caption %4 x %5")
+                                .arg(boxWidth)
+                                .arg(label.width())
+                                .arg(label.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+    }
 }
 
 void tst_ShadLab::pipeStartsNewLine_data()
@@ -651,10 +695,7 @@ void tst_ShadLab::alignmentAndLayoutAreIndependent()
 
     // Text set through QLabel's own "text" property also resizes an auto-sized label.
     label.setProperty("text", QStringLiteral("Ein deutlich längerer Text"));
-    QCOMPARE(label.size(),
-             bounds(label.font(), QStringLiteral("Ein deutlich längerer Text"),
-                    Qt::AlignHCenter | Qt::TextExpandTabs | Qt::TextShowMnemonic)
-                 .size());
+    QCOMPARE(label.size(), bounds(label.font(), QStringLiteral("Ein deutlich längerer Text")).size());
 }
 
 QTEST_MAIN(tst_ShadLab)
