@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#if defined(Q_OS_LINUX)
 namespace {
 
 bool userChosePlatform(const QProcessEnvironment &environment, const QStringList &arguments)
@@ -43,6 +44,8 @@ void ChooseWindowSystem(int argc, char **argv)
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }
+
+#endif
 
 void KeepFixedSize(QWidget *window, const QEvent *event)
 {

@@ -17,6 +17,11 @@
 #               among them (build-fuzz/)
 #   arm64       the program and its tests cross-built for arm64, the tests run
 #               offscreen under qemu-user-static, and the arm64 Debian package (build-arm64/)
+#   windows     the program and its tests cross-built for 64-bit Windows with MinGW-w64
+#               against a prepared Qt (../shared/qt-6.4.2-mingw64.tar.xz, or the unpacked
+#               Qt that STEUERLUPE_MINGW_QT names), the tests under wine offscreen, the
+#               window tests once more with Qt's windows platform on Xvfb, the installer
+#               and the ZIP archive, and the installer's round trip under wine (build-windows/)
 # Every step runs even when an earlier one failed; the last line counts the
 # steps, and the script exits non-zero when any of them failed.
 set -euo pipefail
@@ -25,7 +30,8 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh" "$root/build" xvfb xauth xdotool xclip x11-utils openbox weston qt6-wayland xwayland \
   desktop-file-utils appstream clang libclang-rt-14-dev clang-format \
-  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
+  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 \
+  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis qt6-translations-l10n fonts-liberation python3
 
 # Configures a build directory once; later runs only build what changed.
 configure() {
@@ -83,6 +89,38 @@ arm64() {
   dpkg-deb -f "$dir"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64
 }
 
+# The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
+# into build-windows/. Prints its folder; fails with the reason when there is none.
+mingw_qt() {
+  if [ -n "${STEUERLUPE_MINGW_QT:-}" ]; then
+    [ -f "$STEUERLUPE_MINGW_QT/lib/cmake/Qt6/Qt6Config.cmake" ] && echo "$STEUERLUPE_MINGW_QT" && return
+    echo "STEUERLUPE_MINGW_QT=$STEUERLUPE_MINGW_QT holds no Qt 6 for MinGW" >&2
+    return 1
+  fi
+  local archive="$root/../shared/qt-6.4.2-mingw64.tar.xz" dir="$root/build-windows/qt-6.4.2-mingw64"
+  if [ ! -f "$dir/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    [ -f "$archive" ] || { echo "no Qt for MinGW: neither $archive nor STEUERLUPE_MINGW_QT" >&2; return 1; }
+    mkdir -p "$root/build-windows" && tar -xJf "$archive" -C "$root/build-windows" || return 1
+  fi
+  echo "$dir"
+}
+
+windows() {
+  local qt dir="$root/build-windows/build"
+  if ! qt=$(mingw_qt); then
+    echo "windows: skipped (no Qt for MinGW-w64 to build against)"
+    return 0
+  fi
+  configure "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release || return 1
+  cmake --build "$dir" -j"$jobs" || return 1
+  # Offscreen under wine; the window tests with the windows platform one at a time on Xvfb.
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure -L windows) || return 1
+  (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
+  "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
+}
+
 format() {
   cd "$root" || return 1
   local files
@@ -96,7 +134,7 @@ format() {
 
 passed=()
 failed=()
-for step in format unit wayland unit_soft sanitizers fuzz arm64; do
+for step in format unit wayland unit_soft sanitizers fuzz arm64 windows; do
   echo "== $step"
   start=$SECONDS
   if ( "$step" ); then

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QUrl>
+
 #include <functional>
+#include <memory>
 
 class QDialog;
 
@@ -64,6 +67,18 @@ bool CanStartProcesses();
             QSKIP("No child processes here: the emulator refuses QProcess's clone");                                   \
     } while (false)
 
+// Whether a refusing FakeOpener makes the opener refuse. Under Qt's windows
+// platform the shell takes every web address (wine hands it on to the host),
+// so no refusal of one can be arranged there; tst_desktopopener checks the
+// shell's refusal with a scheme that no program takes.
+bool CanArrangeRefusal();
+
+#define SKIP_WITHOUT_REFUSAL()                                                                                         \
+    do {                                                                                                               \
+        if (!CanArrangeRefusal())                                                                                      \
+            QSKIP("The shell takes every web address here; its refusal is checked with an unknown scheme");            \
+    } while (false)
+
 // How the window system answered a maximise request.
 enum class MaximiseAnswer {
     None,      // nothing came back (no window manager under Xvfb)
@@ -103,6 +118,12 @@ bool WhileModal(const std::function<void()> &start, const std::function<void(QDi
 // mouse functions that take the window.
 QPoint InWindow(const QWidget *control, QPoint pos);
 
+// The face that the windows' "Arial" resolves to: Arial itself on Windows;
+// its metric twin Liberation Sans where fontconfig substitutes it (Linux), and
+// under Qt's offscreen platform on Windows, whose font database reads only the
+// font files it is given and knows no aliases.
+QString ArialFace();
+
 // Whether a window manager decorates the windows of this run
 // (tests/with_window_manager.sh says so).
 bool WindowManagerRuns();
@@ -141,11 +162,27 @@ void MarkResults(QWidget *mainWindow);
 // program named as the visitor's source.
 inline const QString kSiteAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
 
+// Takes the addresses that QDesktopServices hands to it in place of the
+// desktop (FakeOpener on Windows).
+class AddressCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList addresses;
+public slots:
+    void open(const QUrl &address) { addresses.append(address.toString()); }
+};
+
 // A stand-in for the desktop's opener while it lives: an "xdg-open" first on
 // PATH that notes each address it is given and then ends with `exitCode` (a
 // negative one: killed by that signal), after `delayMs` when that is not 0. With `installed` false there is no
 // opener and no browser to be found at all (PATH holds only an empty folder,
 // BROWSER and DEFAULT_BROWSER are unset). The environment is restored on destruction.
+// On Windows, where the opener is the shell's open request through
+// QDesktopServices, it is Qt's URL handler for http and https instead: it
+// notes each address and answers at once; a refusing one (exit code other
+// than 0, or not installed) takes nothing, and the address goes to the
+// platform (offscreen: nobody, which refuses; windows: the shell).
 class FakeOpener
 {
 public:
@@ -162,6 +199,8 @@ public:
 private:
     QTemporaryDir m_dir;
     QList<QPair<const char *, QByteArray>> m_saved; // variable, value (null: unset)
+    std::unique_ptr<AddressCatcher> m_catcher;      // Windows
+    FakeOpener *m_previous = nullptr;               // Windows: the stand-in this one covers
 };
 
 // How a test acts on a button or ends a dialog, for the tables that try each

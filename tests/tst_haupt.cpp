@@ -351,7 +351,7 @@ void tst_Haupt::fonts()
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
     QCOMPARE(font.underline(), underline);
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(font).family(), ArialFace());
 }
 
 void tst_Haupt::panelsAndBevel()
@@ -875,6 +875,7 @@ void tst_Haupt::refusalShowsErrorDialog()
     // A refusal must come from the opener's answer, not from a failed start.
     if (openerInstalled)
         SKIP_WITHOUT_PROCESSES();
+    SKIP_WITHOUT_REFUSAL();
     showActive();
     FakeOpener refusing(exitCode, 0, openerInstalled);
     QTest::mousePress(form()->windowHandle(), Qt::LeftButton, {}, InWindow(child<QLabel>("Label19"), QPoint(10, 8)));

@@ -551,6 +551,7 @@ void tst_Info::quickPressesOnLinkGiveOneRequestEach()
 void tst_Info::refusalFromTheLinkKeepsTheBoxOpen()
 {
     SKIP_WITHOUT_PROCESSES();
+    SKIP_WITHOUT_REFUSAL();
     openBox();
     FakeOpener refusing(3);
     const QString title = child<TShadowLabel>("TitelLabel")->text();
