@@ -15,7 +15,18 @@
 
 bool CanActivateWindows()
 {
+#if defined(Q_OS_WIN)
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+#endif
     return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+const char *NoActivationReason()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return "Offscreen on Windows: no window becomes active; the windows platform runs check it";
+    return "Wayland: no window becomes active without a seat, and a client cannot activate itself";
 }
 
 bool CanPlaceWindows()

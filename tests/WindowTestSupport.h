@@ -24,8 +24,11 @@ inline constexpr int kWindowTimeout = 20000;
 // Whether this window system lets a test activate its windows. Wayland gives
 // the keyboard focus only through the compositor, on a seat's input, and a
 // client cannot activate itself; the headless test compositor has no seat, so
-// no window ever becomes active there.
+// no window ever becomes active there. Qt's offscreen platform on Windows
+// (under wine) cannot activate a window either.
 bool CanActivateWindows();
+// Why not, for the skip message.
+const char *NoActivationReason();
 
 // Whether a window can place itself and read its position on the screen.
 // Wayland keeps both to the compositor.
@@ -39,7 +42,7 @@ bool CanUseClipboard();
 #define SKIP_WITHOUT_ACTIVATION()                                                                                      \
     do {                                                                                                               \
         if (!CanActivateWindows())                                                                                     \
-            QSKIP("Wayland: no window becomes active without a seat, and a client cannot activate itself");            \
+            QSKIP(NoActivationReason());                                                                               \
     } while (false)
 
 // Skips the running test where windows cannot place themselves.

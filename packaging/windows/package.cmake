@@ -39,6 +39,8 @@ set(CPACK_PACKAGE_FILE_NAME Steuerlupe-${STEUERLUPE_VERSION_TEXT}-win64)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/generator.cmake)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
+# The folder itself is the installation, not a /usr inside it.
+set(CPACK_PACKAGING_INSTALL_PREFIX "")
 
 # The installer: a script of our own (packaging/windows/NSIS.template.in):
 # German, for the user who runs it without administrator rights, into
