@@ -11,7 +11,9 @@ int main(int argc, char *argv[])
     InitArithmeticUnit();
 #endif
     ReadDecimalSeparator();
+#if defined(Q_OS_LINUX)
     ChooseWindowSystem(argc, argv);
+#endif
     Application app(argc, argv);
     TForm1 form1;
     TInfoBox infoBox(&form1);

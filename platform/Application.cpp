@@ -3,12 +3,17 @@
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
+#if defined(Q_OS_WIN)
+#include "platform/RegionalSettingsWin.h"
+#endif
 
 #include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QStringList>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -38,6 +43,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     setDesktopFileName(QStringLiteral(STEUERLUPE_APP_ID));
     Help::setHandler([this](int topic) { HelpContext(topic); });
     useQtTranslation(QLocale::system());
+#if defined(Q_OS_WIN)
+    // Windows announces changed regional settings to windows, not to the program.
+    new RegionalSettingsWatch(this);
+#endif
 }
 
 Application::~Application()
@@ -68,8 +77,15 @@ bool Application::useQtTranslation(const QLocale &locale)
         m_qtTranslation = nullptr;
     }
     auto translation = std::make_unique<QTranslator>();
-    if (!translation->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+#if defined(Q_OS_WIN)
+    // On Windows, Qt's texts come with the program, in a folder beside it.
+    folders.prepend(applicationDirPath() + QStringLiteral("/translations"));
+#endif
+    const auto loaded = [&](const QString &folder) {
+        return translation->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    if (std::none_of(folders.cbegin(), folders.cend(), loaded))
         return false;
     translation->setParent(this);
     m_qtTranslation = translation.release();

@@ -11,6 +11,7 @@
 namespace DesktopOpener {
 namespace {
 
+#if !defined(Q_OS_WIN)
 // Inside a sandbox the opener on the host cannot be started; Qt hands the
 // address to the desktop portal instead.
 bool sandboxed()
@@ -47,6 +48,8 @@ public:
     }
 };
 
+#endif
+
 void openThroughQt(const QUrl &address, const Refused &refused)
 {
     if (!QDesktopServices::openUrl(address))
@@ -57,6 +60,12 @@ void openThroughQt(const QUrl &address, const Refused &refused)
 
 void open(const QUrl &address, Refused refused, std::chrono::milliseconds answerTime)
 {
+#if defined(Q_OS_WIN)
+    // The shell's "open" request (ShellExecute underneath), which answers at
+    // once whether a program took the address.
+    Q_UNUSED(answerTime);
+    openThroughQt(address, refused);
+#else
     const QString opener = sandboxed() ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
         openThroughQt(address, refused);
@@ -89,6 +98,7 @@ void open(const QUrl &address, Refused refused, std::chrono::milliseconds answer
                              refused();
                      });
     process->start();
+#endif
 }
 
 } // namespace DesktopOpener

@@ -23,7 +23,8 @@ using Refused = std::function<void()>;
 // ends without success (an exit code other than 0, or a crash) within
 // `answerTime`; then from the event loop, or before open() returns where the
 // refusal is known at once.
-// The opener is xdg-open, started as a process without a shell with the
+// On Windows the opener is the shell's "open" request (ShellExecute, through
+// QDesktopServices), which answers at once. Elsewhere it is xdg-open, started as a process without a shell with the
 // address as its only argument. A sandboxed program (Flatpak, Snap), or one
 // on a system without xdg-open, hands the address to Qt, which passes it to
 // the desktop portal or a browser it finds and reports only whether it found one.

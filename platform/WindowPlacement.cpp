@@ -22,6 +22,7 @@ QPoint middleOf(const QRect &area, const QSize &outer)
             area.top() + std::max(0, (area.height() - outer.height()) / 2)};
 }
 
+#if defined(Q_OS_LINUX)
 // Places a window once more when its frame becomes known, then goes. A
 // window manager sets the frame when it takes the window over, before the
 // user can move it: until then there is no title bar to drag.
@@ -95,6 +96,7 @@ private:
     QElapsedTimer m_clock;
     QBasicTimer m_timer;
 };
+#endif
 
 // Centres a window at its first showing, then goes.
 class FirstShowCentring : public QObject
@@ -129,8 +131,12 @@ void CentreOnScreen(QWidget *window)
         return;
     // QWidget::move places the window from what is known of its frame so far.
     window->move(middleOf(screen->availableGeometry(), window->frameGeometry().size()));
+#if defined(Q_OS_LINUX)
+    // An X11 window manager adds the frame later; Windows knows it from the
+    // window's creation on, before the show event.
     if (QWindow *handle = window->windowHandle())
         new FrameWatch(window, handle);
+#endif
 }
 
 void CentreAtFirstShow(QWidget *window)

@@ -6,6 +6,7 @@
 #include <QWindow>
 #include <QtGlobal>
 
+#if defined(Q_OS_LINUX)
 namespace {
 
 bool userChosePlatform(const QProcessEnvironment &environment, const QStringList &arguments)
@@ -45,6 +46,8 @@ void ChooseWindowSystem(int argc, char **argv)
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }
+
+#endif
 
 void KeepFixedSize(QWidget *window, const QEvent *event)
 {

@@ -14,12 +14,15 @@ class QWidget;
 // and without resize handles, while a Wayland client can do none of the
 // three. Without XWayland, or when the user chose a platform, nothing changes.
 
+#if defined(Q_OS_LINUX)
 // The Qt platform to ask for, as a QT_QPA_PLATFORM value, or an empty value
 // when Qt's own choice stands. `arguments` are the program's command line.
 QByteArray PlatformForSession(const QProcessEnvironment &environment, const QStringList &arguments);
 
 // Applies that choice to this process; call it before the application object.
+// (Linux only: elsewhere Qt has one window system.)
 void ChooseWindowSystem(int argc, char **argv);
+#endif
 
 // Takes back a maximised or full-screen state that the window system reports
 // for a window of fixed size. Qt's own Wayland decoration draws a maximise

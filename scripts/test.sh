@@ -25,6 +25,11 @@
 #   arm64       the program and its tests cross-built for arm64, the tests run
 #               offscreen under qemu-user-static (build-arm64/), and the arm64 Debian
 #               package from debian/ (dpkg-buildpackage -a arm64, build-deb-arm64/)
+#   windows     the program and its tests cross-built for 64-bit Windows with MinGW-w64
+#               against a prepared Qt (../shared/qt-6.4.2-mingw64.tar.xz, or the unpacked
+#               Qt that STEUERLUPE_MINGW_QT names), the tests under wine offscreen, the
+#               window tests once more with Qt's windows platform on Xvfb, the installer
+#               and the ZIP archive, and the installer's round trip under wine (build-windows/)
 # The format step needs no build and comes first; the others build what they
 # run. Every step runs even when an earlier one failed; the last line counts the
 # steps, and the script exits non-zero when any of them failed.
@@ -32,7 +37,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz package arm64)
+all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz package arm64 windows)
 steps=()
 if (($# == 0)); then
   steps=("${all_steps[@]}")
@@ -55,7 +60,8 @@ fi
   dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc librsvg2-bin \
   orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
   at-spi2-core dbus procps \
-  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64
+  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 \
+  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3
 
 # Configures a build directory once; later runs only build what changed.
 configure() {
@@ -224,6 +230,38 @@ arm64() {
     >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; return 1; }
   dpkg-deb -f "$work"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64 \
     && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'
+}
+
+# The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
+# into build-windows/. Prints its folder; fails with the reason when there is none.
+mingw_qt() {
+  if [ -n "${STEUERLUPE_MINGW_QT:-}" ]; then
+    [ -f "$STEUERLUPE_MINGW_QT/lib/cmake/Qt6/Qt6Config.cmake" ] && echo "$STEUERLUPE_MINGW_QT" && return
+    echo "STEUERLUPE_MINGW_QT=$STEUERLUPE_MINGW_QT holds no Qt 6 for MinGW" >&2
+    return 1
+  fi
+  local archive="$root/../shared/qt-6.4.2-mingw64.tar.xz" dir="$root/build-windows/qt-6.4.2-mingw64"
+  if [ ! -f "$dir/lib/cmake/Qt6/Qt6Config.cmake" ]; then
+    [ -f "$archive" ] || { echo "no Qt for MinGW: neither $archive nor STEUERLUPE_MINGW_QT" >&2; return 1; }
+    mkdir -p "$root/build-windows" && tar -xJf "$archive" -C "$root/build-windows" || return 1
+  fi
+  echo "$dir"
+}
+
+windows() {
+  local qt dir="$root/build-windows/build"
+  if ! qt=$(mingw_qt); then
+    echo "windows: skipped (no Qt for MinGW-w64 to build against)"
+    return 0
+  fi
+  configure "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release || return 1
+  cmake --build "$dir" -j"$jobs" || return 1
+  # Offscreen under wine; the window tests with the windows platform one at a time on Xvfb.
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure -L windows) || return 1
+  (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
+  "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
 }
 
 format() {

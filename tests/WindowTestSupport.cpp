@@ -1,6 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
@@ -13,6 +14,10 @@
 
 bool CanActivateWindows()
 {
+#if defined(Q_OS_WIN)
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return false;
+#endif
     return QGuiApplication::platformName() != QLatin1String("wayland");
 }
 
@@ -25,11 +30,25 @@ bool CanStartProcesses()
 {
     static const bool can = [] {
         QProcess probe;
+#if defined(Q_OS_WIN)
+        probe.setProgram(QStringLiteral("cmd.exe"));
+        probe.setArguments({QStringLiteral("/c"), QStringLiteral("exit")});
+#else
         probe.setProgram(QStringLiteral("/bin/true"));
+#endif
         probe.start();
         return probe.waitForFinished(kWindowTimeout) && probe.exitStatus() == QProcess::NormalExit;
     }();
     return can;
+}
+
+bool CanArrangeRefusal()
+{
+#if defined(Q_OS_WIN)
+    return QGuiApplication::platformName() != QLatin1String("windows");
+#else
+    return true;
+#endif
 }
 
 bool CanUseClipboard()
@@ -139,6 +158,15 @@ QPoint InWindow(const QWidget *control, QPoint pos)
     return control->mapTo(control->window(), pos);
 }
 
+QString ArialFace()
+{
+#if defined(Q_OS_WIN)
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        return QStringLiteral("Arial");
+#endif
+    return QStringLiteral("Liberation Sans");
+}
+
 bool WindowManagerRuns()
 {
     return qEnvironmentVariableIsSet("STEUERLUPE_WINDOW_MANAGER");
@@ -169,6 +197,48 @@ QString OffCentre(const QWidget *window)
         .arg(off.y());
 }
 
+#if defined(Q_OS_WIN)
+namespace {
+
+FakeOpener *currentOpener = nullptr;
+
+void takeAddresses(AddressCatcher *catcher)
+{
+    for (const char *scheme : {"http", "https"}) {
+        if (catcher)
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), catcher, "open");
+        else
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+}
+
+} // namespace
+
+FakeOpener::FakeOpener(int exitCode, int delayMs, bool installed) : m_previous(currentOpener)
+{
+    Q_UNUSED(delayMs);
+    if (installed && exitCode == 0)
+        m_catcher = std::make_unique<AddressCatcher>();
+    takeAddresses(m_catcher.get());
+    currentOpener = this;
+}
+
+FakeOpener::~FakeOpener()
+{
+    currentOpener = m_previous;
+    takeAddresses(m_previous ? m_previous->m_catcher.get() : nullptr);
+}
+
+QStringList FakeOpener::launches() const
+{
+    return m_catcher ? m_catcher->addresses : QStringList();
+}
+
+int FakeOpener::ended() const
+{
+    return int(launches().size());
+}
+#else
 FakeOpener::FakeOpener(int exitCode, int delayMs, bool installed)
 {
     for (const char *name : {"PATH", "BROWSER", "DEFAULT_BROWSER"})
@@ -225,3 +295,4 @@ int FakeOpener::ended() const
 {
     return int(linesOf(m_dir.filePath(QStringLiteral("launches.ended"))).size());
 }
+#endif

@@ -14,7 +14,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <QUrl>
+
 #include <functional>
+#include <memory>
 
 class QDialog;
 
@@ -24,7 +27,8 @@ inline constexpr int kWindowTimeout = 20000;
 // Whether this window system lets a test activate its windows. Wayland gives
 // the keyboard focus only through the compositor, on a seat's input, and a
 // client cannot activate itself; the headless test compositor has no seat, so
-// no window ever becomes active there.
+// no window ever becomes active there. Qt's offscreen platform on Windows
+// (under wine) cannot activate a window either.
 bool CanActivateWindows();
 
 // Whether a window can place itself and read its position on the screen.
@@ -49,12 +53,20 @@ bool CanStartProcesses();
 
 // Why a test skips where one of the checks above fails.
 inline constexpr char kWhyNoActivation[] =
-    "Wayland: no window becomes active without a seat, and a client cannot activate itself";
+    "No window becomes active here: Wayland gives activation only on a seat's input (the headless compositor has "
+    "none); offscreen under Windows nothing activates (the windows platform runs check it)";
 inline constexpr char kWhyNoPlacement[] =
     "Wayland: the compositor places windows; a client neither moves nor sees its position";
 inline constexpr char kWhyNoClipboard[] =
     "Wayland: the clipboard belongs to a seat, and the headless compositor has none";
 inline constexpr char kWhyNoProcesses[] = "No child processes here: the emulator refuses QProcess's clone";
+
+// Whether a refusing FakeOpener makes the opener refuse. Under Qt's windows
+// platform the shell takes every web address (wine hands it on to the host),
+// so no refusal of one can be arranged there; tst_desktopopener checks the
+// shell's refusal with a scheme that no program takes.
+bool CanArrangeRefusal();
+inline constexpr char kWhyNoRefusal[] = "The shell takes every web address here; its refusal is checked with an unknown scheme";
 
 // How the window system answered a maximise request.
 enum class MaximiseAnswer {
@@ -95,6 +107,12 @@ bool WhileModal(const std::function<void()> &start, const std::function<void(QDi
 // mouse functions that take the window.
 QPoint InWindow(const QWidget *control, QPoint pos);
 
+// The face that the windows' "Arial" resolves to: Arial itself on Windows;
+// its metric twin Liberation Sans where fontconfig substitutes it (Linux), and
+// under Qt's offscreen platform on Windows, whose font database reads only the
+// font files it is given and knows no aliases.
+QString ArialFace();
+
 // Whether a window manager decorates the windows of this run
 // (tests/with_window_manager.sh says so).
 bool WindowManagerRuns();
@@ -118,11 +136,27 @@ T *Child(const QObject *root, const char *name)
     return found;
 }
 
+// Takes the addresses that QDesktopServices hands to it in place of the
+// desktop (FakeOpener on Windows).
+class AddressCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList addresses;
+public slots:
+    void open(const QUrl &address) { addresses.append(address.toString()); }
+};
+
 // A stand-in for the desktop's opener while it lives: an "xdg-open" first on
 // PATH that notes each address it is given and then ends with `exitCode` (a
 // negative one: killed by that signal), after `delayMs` when that is not 0. With `installed` false there is no
 // opener and no browser to be found at all (PATH holds only an empty folder,
 // BROWSER and DEFAULT_BROWSER are unset). The environment is restored on destruction.
+// On Windows, where the opener is the shell's open request through
+// QDesktopServices, it is Qt's URL handler for http and https instead: it
+// notes each address and answers at once; a refusing one (exit code other
+// than 0, or not installed) takes nothing, and the address goes to the
+// platform (offscreen: nobody, which refuses; windows: the shell).
 class FakeOpener
 {
 public:
@@ -139,6 +173,8 @@ public:
 private:
     QTemporaryDir m_dir;
     QList<QPair<const char *, QByteArray>> m_saved; // variable, value (null: unset)
+    std::unique_ptr<AddressCatcher> m_catcher;      // Windows
+    FakeOpener *m_previous = nullptr;               // Windows: the stand-in this one covers
 };
 
 // How a test acts on a button or ends a dialog, for the tables that try each

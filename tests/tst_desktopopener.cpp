@@ -18,11 +18,48 @@ class tst_DesktopOpener : public QObject
     Q_OBJECT
 
 private slots:
+#if defined(Q_OS_WIN)
+    void answerOfTheShell_data();
+    void answerOfTheShell();
+#else
     void answerOfTheOpener_data();
     void answerOfTheOpener();
     void noOpenerAtAll();
     void returnsWithoutWaitingForTheOpener();
+#endif
 };
+
+#if defined(Q_OS_WIN)
+void tst_DesktopOpener::answerOfTheShell_data()
+{
+    QTest::addColumn<QUrl>("address");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("taken") << kAddress << true << false;
+    // The shell finds no program for the scheme (offscreen Qt has no shell at
+    // all): both answer false at once.
+    QTest::newRow("no program for the scheme") << QUrl(QStringLiteral("x-steuerlupe-nobody:nothing")) << false << true;
+}
+
+// The shell's open request answers before open() returns, and a false from
+// it is the refusal.
+void tst_DesktopOpener::answerOfTheShell()
+{
+    QFETCH(QUrl, address);
+    QFETCH(bool, taken);
+    QFETCH(bool, refused);
+    FakeOpener opener(taken ? 0 : 1);
+    int refusals = 0;
+    QElapsedTimer clock;
+    clock.start();
+    DesktopOpener::open(address, [&refusals] { ++refusals; });
+    QCOMPARE_LT(clock.elapsed(), 1000);
+    QCOMPARE(refusals, refused ? 1 : 0);
+    QCOMPARE(opener.launches(), taken ? QStringList{address.toString()} : QStringList());
+    QTest::qWait(100);
+    QCOMPARE(refusals, refused ? 1 : 0);
+}
+#else
 
 void tst_DesktopOpener::answerOfTheOpener_data()
 {
@@ -83,6 +120,8 @@ void tst_DesktopOpener::returnsWithoutWaitingForTheOpener()
     QTest::qWait(100);
     QCOMPARE(refusals, 0);
 }
+
+#endif
 
 QTEST_MAIN(tst_DesktopOpener)
 #include "tst_desktopopener.moc"

@@ -347,7 +347,7 @@ void tst_Haupt::fonts()
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
     QCOMPARE(font.underline(), underline);
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(font).family(), ArialFace());
 }
 
 void tst_Haupt::panelsAndBevel()

@@ -187,6 +187,7 @@ void tst_WebLink::refusalShowsErrorDialog()
     // A refusal must come from the opener's answer, not from a failed start.
     if (openerInstalled)
         SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
+    SKIP_UNLESS(CanArrangeRefusal(), kWhyNoRefusal);
     QVERIFY(showWindow(which));
     if (which == LinkWindow::Main)
         QCOMPARE(texts(which), kStartResults);

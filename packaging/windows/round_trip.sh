@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The installer's round trip under wine, in a new wine prefix of its own:
+#   round_trip.sh Steuerlupe-...-win64-setup.exe
+# /S installs for the user; the installed program starts on an Xvfb display
+# with nothing from the build folder (no WINEPATH) and shows its main window;
+# the Start menu entry and the uninstaller's registry entry are there; /S on
+# the uninstaller then leaves no file, no entry and no registry key behind.
+set -euo pipefail
+setup=$(realpath "$1")
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+unset WINEPATH
+fail() { echo "round trip: $*" >&2; exit 1; }
+
+wineboot -i >/dev/null 2>&1
+wineserver -w
+user_dir=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local | grep -v /Public/ | head -1)
+folder="$user_dir/Programs/Steuerlupe"
+shortcut="$(dirname "$user_dir")/Roaming/Microsoft/Windows/Start Menu/Programs/Steuerlupe.lnk"
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Steuerlupe'
+
+wine "$setup" /S
+wineserver -w
+for file in steuerlupe.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll \
+  libwinpthread-1.dll platforms/qwindows.dll styles/qwindowsvistastyle.dll translations/qtbase_de.qm \
+  Deinstallieren.exe; do
+  [ -f "$folder/$file" ] || fail "not installed: $file"
+done
+echo "installed into $folder: $(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
+[ -f "$shortcut" ] || fail "no Start menu entry"
+entry=$(wine reg query "$key" 2>/dev/null | tr -d '\r')
+for value in "DisplayName.*Steuerlupe" "DisplayVersion.*1\.0\.2005\.07\.27" "Publisher.*Steuerlupe" \
+  "DisplayIcon.*steuerlupe\.exe,0" "UninstallString.*Deinstallieren\.exe"; do
+  grep -q "$value" <<<"$entry" || fail "uninstall entry lacks $value: $entry"
+done
+echo "uninstall entry: $(grep -c REG_ <<<"$entry") values"
+
+# The installed program, on a display of its own.
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+sleep 1
+DISPLAY=$display wine "$folder/steuerlupe.exe" &
+program=$!
+window=
+for _ in $(seq 1 120); do
+  window=$(DISPLAY=$display xdotool search --name '^Steuerlupe' 2>/dev/null | head -1) && [ -n "$window" ] && break
+  sleep 0.5
+done
+[ -n "$window" ] || fail "the installed program showed no window"
+echo "the installed program shows its window: $(DISPLAY=$display xdotool getwindowname "$window")"
+DISPLAY=$display xdotool windowclose "$window" 2>/dev/null || true
+sleep 2
+kill "$program" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+
+wine "$folder/Deinstallieren.exe" /S
+wineserver -w
+# The uninstaller runs from a copy in the temporary folder and ends after it.
+for _ in $(seq 1 30); do [ -e "$folder" ] || break; sleep 1; done
+[ ! -e "$folder" ] || fail "left behind: $(find "$folder" | tr '\n' ' ')"
+[ ! -e "$shortcut" ] || fail "the Start menu entry is left"
+if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall key is left"; fi
+echo "uninstalled: no file, no Start menu entry, no registry key left"
