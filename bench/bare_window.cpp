@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a bare Qt Widgets window with a menu bar of two
 // actions, three line edits and a label.
 #include <QApplication>

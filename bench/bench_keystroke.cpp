@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keystroke to result: one character typed into the price field of the real
 // main window, through the key filter, the insertion, the change event and
 // the recalculation, until all five results are written. Alternates a digit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number conversions of the numeric field against glibc on the same 100,000
 // price values: FloatToStrDec(v, 0, 2) against snprintf("%.2Lf"), and the
 // reading of the price texts against strtold. Runs every backend built into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program as a Wayland client and reports, in milliseconds, how long
 // it took until it handed the compositor its first frame (the first commit of
 // a surface with a buffer attached), and the program's resident memory one

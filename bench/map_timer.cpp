@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, in milliseconds, how long it took until a
 // top-level window whose title contains the given text was mapped (or the
 // window manager's frame around it), and the program's resident memory one

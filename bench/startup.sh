@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and resident memory one second later: steuerlupe beside a bare
 # Qt Widgets window, median of RUNS runs each (interleaved), on three ways to
 # the screen:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the Windows build under wine beside a bare Qt window built the
 # same way: the time until wine maps the main window on an Xvfb display
 # (bench/map_timer of the Linux build, which watches the X server), median of

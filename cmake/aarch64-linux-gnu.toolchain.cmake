@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit ARM (arm64) on an x86-64 Debian machine with
 # Debian's multiarch packages: g++-aarch64-linux-gnu, qt6-base-dev:arm64 and
 # libmpfr-dev:arm64; Qt's moc and uic run from the host. The tests run under

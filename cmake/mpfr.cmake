@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # GNU MPFR for the target: MPFR_FOUND, MPFR_LIBRARY (a path, or the plain name
 # "mpfr" when only the compiler's own search finds it) and MPFR_INCLUDE_DIR
 # (empty then). A missing MPFR stops the configuration unless MPFR_OPTIONAL.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Building for Windows: with MinGW-w64, cross-built here
 # (cmake/x86_64-w64-mingw32.toolchain.cmake) or on Windows itself.
 #

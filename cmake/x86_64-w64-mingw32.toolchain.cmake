@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows on a Debian machine with Debian's MinGW-w64
 # compilers (g++-mingw-w64-x86-64-posix: posix threads, which Qt needs) and a
 # Qt built for MinGW-w64. Use with -DCMAKE_PREFIX_PATH=<that Qt>; Qt's moc,

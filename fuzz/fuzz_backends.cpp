@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software number type against the x87 unit, bit for bit and fault for
 // fault: any two 80-bit patterns through + - * / (unchecked and checked),
 // conversions from and to double, to an integer, comparisons and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the text of a numeric field: read it (TextToFloat, GetValue),
 // leave the field twice (the rewrite SetValue(GetValue())) and compare every
 // outcome with the plain reference implementation. A fault is allowed only as

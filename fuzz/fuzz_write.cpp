@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any 80-bit pattern with any width and decimal count into FloatToStrDec:
 // the text must match the plain reference implementation, stay within 255
 // characters, and a finite value's text must read back as a number close to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Included through numbers/Extended.h, which defines STEUERLUPE_X87.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number text's routines, declared in numbers/NumberText.h. This file is
 // built once for each number type (see the list at its end): for the x87
 // unit's type in steuerlupe_numbers, for the software type in

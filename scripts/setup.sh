@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds Steuerlupe in Release. Quick when all is in place.
 # Usage: scripts/setup.sh [--target T] [build-dir] [extra packages...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up and builds Steuerlupe with its tests when needed, then runs the suite
 # in steps, each in its own build directory. Usage: scripts/test.sh [STEP...]
 # runs the steps named (in the order below), with no step named all of them:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ResultAnnouncer.h"
 #include "app/WebSite.h"
 #include "app/haupt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the decimal separator follows the user's regional settings, and a
 // change of them counts once the system announces it (WM_SETTINGCHANGE with
 // "intl"), as the regional settings dialog does after writing them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/haupt.h"
 #include "app/info.h"
 #include "controls/ShadLab.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command on the X display $DISPLAY under a real window manager
 # (openbox), as on a desktop: windows get frames and title bars, and the
 # window manager activates and places them. Exits with the command's status.

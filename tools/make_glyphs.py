@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the kind glyph bitmaps resources/glyphs/BB*.bmp from the text
 pictures in tools/glyphs/*.txt.
 

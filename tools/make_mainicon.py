@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the application icon: a magnifying glass over a per-cent sign.
 
 32 x 32 pixels, 15 colours and transparency, written as XPM so that the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the maker's logo for the about box: a slate-blue rounded square with
 three rising white bars on an amber base line.
 

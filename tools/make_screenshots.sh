@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of the running program under Xvfb: the main
 # window and the about box, written to docs/. Needs a built program, Xvfb,
 # xdotool and ImageMagick's import.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the application icon as a Windows icon file (.ico) for the program's
 resource file: one 32 x 32 picture, 32 bits a pixel with its alpha channel and
 the AND mask that older readers of the format use.

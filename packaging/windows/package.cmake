@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program as users get it: an installer (cpack -G NSIS) and a
 # portable ZIP archive (cpack -G ZIP), both from the install rules below.
 # The folder holds the program and everything it needs beside it, the way Qt

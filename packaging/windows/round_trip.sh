@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installer's round trip under wine, in a new wine prefix of its own:
 #   round_trip.sh Steuerlupe-...-win64-setup.exe
 # /S installs for the user; the installed program starts on an Xvfb display

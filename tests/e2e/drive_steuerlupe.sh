@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the built program as a user would, with real X input under Xvfb (and
 # a window manager, when one runs): Tab, typing, Delete and Shift+Delete, the
 # quick-rate buttons by Space and Enter, "Neu", the context menu, a cell

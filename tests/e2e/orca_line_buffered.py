@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Starts Debian's Orca with its debug file written line by line.
 
 Orca writes its debug file through Python's default block buffer and never

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the built program under the real screen reader, as a blind user meets
 # it: Debian's Orca with speech-dispatcher and espeak-ng (sound to libao's null
 # driver), a private D-Bus session with its accessibility bus, real X keys

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Window tests once more as Wayland clients, each of its own headless weston
 # (with_weston.sh), as the xcb runs use an Xvfb of their own. Qt's compose
 # input context is the one the xcb runs have: Qt's Wayland text-input context

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of a window's client area under two window systems, and their
 // comparison.
 //   client_area grab <x11-window-id> <out.png>

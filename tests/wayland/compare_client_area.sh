@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window's client area looks the same as an X11 window and as a
 # Wayland client: a picture of it from the X server, then a screenshot of a
 # headless weston with the same window, compared pixel for pixel.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a Wayland session starts it (desktop entry, run command): no
 # QT_QPA_PLATFORM of the user's. With XWayland there it must come up as an X11
 # client, with the window rules as X11 hints for the desktop's window manager:

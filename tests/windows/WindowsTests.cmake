@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's tests. CTest runs every QtTest program under the
 # cross-compiling emulator (cmake/windows.cmake: wine, offscreen platform);
 # the window tests run once more with Qt's real windows platform, wine drawing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes the user's decimal symbol as the regional settings dialog does and
 // announces it to every window (WM_SETTINGCHANGE with "intl"), unless
 // --quiet is given. Usage: announce_regional_settings <symbol> [--quiet]
