@@ -67,7 +67,8 @@ inline constexpr char kWhyNoProcesses[] = "No child processes here: the emulator
 // so no refusal of one can be arranged there; tst_desktopopener checks the
 // shell's refusal with a scheme that no program takes.
 bool CanArrangeRefusal();
-inline constexpr char kWhyNoRefusal[] = "The shell takes every web address here; its refusal is checked with an unknown scheme";
+inline constexpr char kWhyNoRefusal[] =
+    "The shell takes every web address here; its refusal is checked with an unknown scheme";
 
 // How the window system answered a maximise request.
 enum class MaximiseAnswer {
