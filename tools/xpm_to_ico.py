@@ -19,8 +19,8 @@ def read_xpm(path):
     width, height, ncolours, cpp = (int(v) for v in rows[0].split()[:4])
     colours = {}
     for line in rows[1 : 1 + ncolours]:
-        key, spec = line[:cpp], line[cpp:].split()
-        value = spec[spec.index("c") + 1]
+        key, colour = line[:cpp], line[cpp:].split()
+        value = colour[colour.index("c") + 1]
         if value.lower() == "none":
             colours[key] = (0, 0, 0, 0)
         else:
