@@ -38,6 +38,15 @@ endfunction()
 # The whole program under wine, driven with real X keys (defined in
 # tests/CMakeLists.txt, where the e2e tools are looked up).
 function(steuerlupe_windows_e2e_test)
+  if(NOT STEUERLUPE_WINE_RUN OR NOT XVFB_RUN OR NOT XDOTOOL OR NOT XCLIP OR NOT OPENBOX OR NOT XPROP)
+    return()
+  endif()
+  add_test(NAME e2e_steuerlupe_windows
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+                   ${CMAKE_CURRENT_SOURCE_DIR}/with_window_manager.sh
+                   ${CMAKE_CURRENT_SOURCE_DIR}/e2e/drive_steuerlupe_wine.sh ${STEUERLUPE_WINE_RUN}
+                   $<TARGET_FILE:steuerlupe>)
+  set_tests_properties(e2e_steuerlupe_windows PROPERTIES LABELS "windows;e2e" RUN_SERIAL TRUE TIMEOUT 300)
 endfunction()
 
 # The decimal symbol of the regional settings and the system's notice of its

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Drives the Windows program under wine as a user would, with real X keys on
+# the X display $DISPLAY (wine draws its windows there with Qt's windows
+# platform): Tab into the price, type a price, a quick-rate button by Space,
+# Alt+B to quit. Results are read back through the X clipboard, as on Linux:
+# each result field is selected and copied (Ctrl+A, Ctrl+C).
+# The run gets a fresh wine prefix of its own, with a decimal comma in its
+# regional settings.
+# Usage: drive_steuerlupe_wine.sh <run_under_wine.sh> <path-to-steuerlupe.exe>
+set -uo pipefail
+
+wine_run=$1
+program=$2
+failures=0
+passes=0
+pid=""
+
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+export STEUERLUPE_WINEPREFIX=$work/prefix
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  WINEPREFIX=$STEUERLUPE_WINEPREFIX wineserver -k 2>/dev/null
+  WINEPREFIX=$STEUERLUPE_WINEPREFIX wineserver -w 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The prefix is made, and its regional settings written from the locale,
+# before the run that counts (wine rewrites them when a program first starts
+# in a locale). Then the decimal symbol is set as in German regional
+# settings, whatever Unix locales the machine has.
+"$wine_run" cmd /c exit >/dev/null 2>&1
+"$wine_run" reg add 'HKCU\Control Panel\International' /v sDecimal /t REG_SZ /d , /f >/dev/null 2>&1
+"$wine_run" reg add 'HKCU\Control Panel\International' /v sThousand /t REG_SZ /d . /f >/dev/null 2>&1
+WINEPREFIX=$STEUERLUPE_WINEPREFIX wineserver -w
+
+# Wine takes many seconds to start a program: the window is waited for with a
+# deadline.
+"$wine_run" "$program" -platform windows &
+pid=$!
+window=""
+for _ in $(seq 120); do
+  window=$(xdotool search --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.5
+done
+if [ -z "$window" ]; then
+  echo "FAIL: the main window did not appear within 60 s"
+  exit 1
+fi
+pass "the main window appeared ($(xdotool getwindowname "$window"))"
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# Tab order: 0 price, 1 Neu, 2 current rate, 3 VAT, 4 net, 5 new rate,
+# 6 new price, 7 rise in euros, 8 rise in per cent, 9..14 the buttons 17..22.
+# The window opens with nothing of the tab chain focused: the first Tab goes
+# to the price.
+position=-1
+go_to() {
+  local steps=$((($1 - position + 15) % 15))
+  ((steps)) && xdotool key --delay 60 $(printf 'Tab %.0s' $(seq "$steps"))
+  position=$1
+}
+press() { xdotool key --delay 60 "$@"; sleep 0.2; }
+type_into() { go_to "$1"; press ctrl+a; xdotool type --delay 60 "$2"; sleep 0.2; }
+# Leaves the copied text in $field_text (no subshell: go_to keeps its position).
+read_field() {
+  go_to "$1"
+  sleep 0.1
+  printf 'nothing copied' | xclip -selection clipboard
+  press ctrl+a ctrl+c
+  local copied="nothing copied"
+  for _ in $(seq 60); do
+    copied=$(xclip -selection clipboard -o 2>/dev/null)
+    [ "$copied" != "nothing copied" ] && break
+    sleep 0.05
+  done
+  field_text=$copied
+}
+expect_results() {
+  local label=$1 expected=$2 seen=""
+  for field in 3 4 6 7 8; do
+    read_field "$field"
+    seen+="$field_text;"
+  done
+  seen=${seen%;}
+  if [ "$seen" = "$expected" ]; then pass "$label: $seen"; else fail "$label: expected $expected, saw $seen"; fi
+}
+
+expect_results "start values" "20,55;128,45;151,57;2,57;1,72"
+
+type_into 0 "200"
+go_to 1
+read_field 0
+if [ "$field_text" = "200,00" ]; then pass "the typed price reads 200,00 on leaving"; else fail "the typed price reads '$field_text'"; fi
+expect_results "price 200 at 16 % to 18 %" "27,59;172,41;203,45;3,45;1,72"
+
+go_to 11; press space         # "19"
+read_field 5
+if [ "$field_text" = "19,00" ]; then pass "Space on \"19\" sets the new rate 19,00"; else fail "Space on \"19\": new rate '$field_text'"; fi
+expect_results "quick rate 19" "27,59;172,41;205,17;5,17;2,59"
+
+# Alt+B ("Beenden") ends the program with exit code 0.
+press alt+b
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "Alt+B did not end the program within 10 s"
+else
+  wait "$pid"
+  code=$?
+  pid=""
+  if [ "$code" -eq 0 ]; then pass "Alt+B ends the program with exit code 0"; else fail "exit code $code after Alt+B"; fi
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
