@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WindowTestSupport.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -148,6 +149,12 @@ bool WhileModal(const std::function<void()> &start, const std::function<void(QDi
         }
         if (dialog->isVisible())
             dialog->done(-1);
+        // Closing the dialog ended its loop by interrupting the event
+        // dispatcher, but a nested processEvents() since (QTest's key and
+        // mouse events run one) clears that interrupt on Windows: the loop
+        // would wait for the next window-system message before it saw its
+        // end, and offscreen none comes.
+        QAbstractEventDispatcher::instance()->interrupt();
     });
     shown.start(0);
     start();

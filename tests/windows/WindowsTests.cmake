@@ -14,11 +14,6 @@ set(STEUERLUPE_WINDOWS_PLATFORM_TESTS tst_numed tst_desktopopener tst_applicatio
 # run under wine, and the windows platform run where it is chosen.
 function(steuerlupe_wine_test name window)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
-  # Open: under wine offscreen, tst_info's modal about box hangs once earlier
-  # functions ran (each passes alone); left out until that is understood.
-  if(name STREQUAL "tst_info")
-    set_tests_properties(${name} PROPERTIES LABELS "wine_hangs" DISABLED TRUE)
-  endif()
   if(window AND name IN_LIST STEUERLUPE_WINDOWS_PLATFORM_TESTS)
     steuerlupe_windows_platform_test(${name})
   endif()
