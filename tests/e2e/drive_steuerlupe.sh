@@ -116,43 +116,9 @@ activate_main() {
 }
 activate_main
 
-# Tab order: 0 price, 1 Neu, 2 current rate, 3 VAT, 4 net, 5 new rate,
-# 6 new price, 7 rise in euros, 8 rise in per cent, 9..14 the buttons 17..22.
-position=-1
-go_to() {
-  local steps=$(( ($1 - position + 15) % 15 ))
-  ((steps)) && xdotool key --delay 40 $(printf 'Tab %.0s' $(seq "$steps"))
-  position=$1
-}
-press() { xdotool key --delay 30 "$@"; sleep 0.15; }
-type_into() { go_to "$1"; press ctrl+a; xdotool type --delay 30 "$2"; sleep 0.15; }
-# Leaves the copied text in $field_text (no subshell: go_to keeps its position).
-read_field() {
-  go_to "$1"
-  sleep 0.1
-  printf 'nothing copied' | xclip -selection clipboard
-  press ctrl+a ctrl+c
-  local copied="nothing copied"
-  for _ in $(seq 40); do
-    copied=$(xclip -selection clipboard -o 2>/dev/null)
-    [ "$copied" != "nothing copied" ] && break
-    sleep 0.05
-  done
-  field_text=$copied
-}
-expect_results() {
-  local label=$1 expected=$2 seen=""
-  for field in 3 4 6 7 8; do
-    read_field "$field"
-    seen+="$field_text;"
-  done
-  seen=${seen%;}
-  if [ "$seen" = "$expected" ]; then
-    echo "PASS: $label: $seen"; passes=$((passes + 1))
-  else
-    echo "FAIL: $label: expected $expected, saw $seen"; failures=$((failures + 1))
-  fi
-}
+key_delay=40 pause=0.15 clip_tries=40
+# shellcheck source=main_window_keys.sh
+. "$(dirname "${BASH_SOURCE[0]}")/main_window_keys.sh"
 
 check_centred "main window" "$window"
 

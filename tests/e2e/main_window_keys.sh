@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Real X keys for the main window, shared by the end-to-end scripts (sourced).
+# The caller sets key_delay (ms between keys), pause (s after a key or a typed
+# text) and clip_tries (clipboard polls of 50 ms), and defines pass and fail.
+#
+# Tab order: 0 price, 1 Neu, 2 current rate, 3 VAT, 4 net, 5 new rate,
+# 6 new price, 7 rise in euros, 8 rise in per cent, 9..14 the buttons 17..22.
+# The window opens with nothing of the tab chain focused: the first Tab goes
+# to the price.
+position=-1
+go_to() {
+  local steps=$((($1 - position + 15) % 15))
+  ((steps)) && xdotool key --delay "$key_delay" $(printf 'Tab %.0s' $(seq "$steps"))
+  position=$1
+}
+press() { xdotool key --delay "$key_delay" "$@"; sleep "$pause"; }
+type_into() { go_to "$1"; press ctrl+a; xdotool type --delay "$key_delay" "$2"; sleep "$pause"; }
+# Leaves the copied text in $field_text (no subshell: go_to keeps its position).
+read_field() {
+  go_to "$1"
+  sleep 0.1
+  printf 'nothing copied' | xclip -selection clipboard
+  press ctrl+a ctrl+c
+  local copied="nothing copied"
+  for _ in $(seq "$clip_tries"); do
+    copied=$(xclip -selection clipboard -o 2>/dev/null)
+    [ "$copied" != "nothing copied" ] && break
+    sleep 0.05
+  done
+  field_text=$copied
+}
+# The five results (VAT, net, new price, rise in euros, in per cent), ";"-joined.
+expect_results() {
+  local label=$1 expected=$2 seen=""
+  for field in 3 4 6 7 8; do
+    read_field "$field"
+    seen+="$field_text;"
+  done
+  seen=${seen%;}
+  if [ "$seen" = "$expected" ]; then pass "$label: $seen"; else fail "$label: expected $expected, saw $seen"; fi
+}
