@@ -48,23 +48,6 @@ start_program() {
   fi
 }
 
-# Alt+B ends the program with exit code 0.
-quit_program() {
-  press alt+b
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "Alt+B did not end the program ($1)"
-    kill "$pid"
-  else
-    wait "$pid"
-    local code=$?
-    if [ "$code" -eq 0 ]; then pass "Alt+B ends the program with exit code 0 ($1)"; else fail "exit code $code after Alt+B ($1)"; fi
-  fi
-}
-
 # Clicks a point of the main window's client area, given in the coordinates
 # of its central widget (below the menu bar); $3 is the mouse button.
 click_in_window() {
@@ -116,7 +99,7 @@ activate_main() {
 }
 activate_main
 
-key_delay=40 pause=0.15 clip_tries=40
+key_delay=40 pause=0.15 clip_tries=40 quit_tries=50
 # shellcheck source=main_window_keys.sh
 . "$(dirname "${BASH_SOURCE[0]}")/main_window_keys.sh"
 

@@ -57,7 +57,7 @@ pass "the main window appeared ($(xdotool getwindowname "$window"))"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 0.5
 
-key_delay=60 pause=0.2 clip_tries=60
+key_delay=60 pause=0.2 clip_tries=60 quit_tries=100
 # shellcheck source=main_window_keys.sh
 . "$(dirname "${BASH_SOURCE[0]}")/main_window_keys.sh"
 
@@ -75,19 +75,8 @@ if [ "$field_text" = "19,00" ]; then pass "Space on \"19\" sets the new rate 19,
 expect_results "quick rate 19" "27,59;172,41;205,17;5,17;2,59"
 
 # Alt+B ("Beenden") ends the program with exit code 0.
-press alt+b
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "Alt+B did not end the program within 10 s"
-else
-  wait "$pid"
-  code=$?
-  pid=""
-  if [ "$code" -eq 0 ]; then pass "Alt+B ends the program with exit code 0"; else fail "exit code $code after Alt+B"; fi
-fi
+quit_program "under wine"
+pid=""
 
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]

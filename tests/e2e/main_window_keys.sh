@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Real X keys for the main window, shared by the end-to-end scripts (sourced).
 # The caller sets key_delay (ms between keys), pause (s after a key or a typed
-# text) and clip_tries (clipboard polls of 50 ms), and defines pass and fail.
+# text), clip_tries (clipboard polls of 50 ms) and quit_tries (waits of 100 ms
+# for the program to end), holds the program's PID in $pid, and defines pass
+# and fail.
 #
 # Tab order: 0 price, 1 Neu, 2 current rate, 3 VAT, 4 net, 5 new rate,
 # 6 new price, 7 rise in euros, 8 rise in per cent, 9..14 the buttons 17..22.
@@ -38,4 +40,21 @@ expect_results() {
   done
   seen=${seen%;}
   if [ "$seen" = "$expected" ]; then pass "$label: $seen"; else fail "$label: expected $expected, saw $seen"; fi
+}
+
+# Alt+B ("Beenden") ends the program with exit code 0; $1 names the run.
+quit_program() {
+  press alt+b
+  for _ in $(seq "$quit_tries"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "Alt+B did not end the program ($1)"
+    kill "$pid"
+  else
+    wait "$pid"
+    local code=$?
+    if [ "$code" -eq 0 ]; then pass "Alt+B ends the program with exit code 0 ($1)"; else fail "exit code $code after Alt+B ($1)"; fi
+  fi
 }
