@@ -62,7 +62,7 @@ fi
   orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
   at-spi2-core dbus procps \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 \
-  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3
+  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils
 
 # Configures a build directory once; later runs only build what changed.
 configure() {
