@@ -3,6 +3,7 @@
 #include "app/info.h"
 #include "numbers/Arith.h"
 #include "platform/Application.h"
+#include "platform/DisplayConnection.h"
 #include "platform/Locale.h"
 #include "platform/WindowSystem.h"
 
@@ -15,7 +16,9 @@ int main(int argc, char *argv[])
 #if defined(Q_OS_LINUX)
     ChooseWindowSystem(argc, argv);
 #endif
+    DisplayConnection connection;
     Application app(argc, argv);
+    connection.established();
     TForm1 form1;
     TInfoBox infoBox(&form1);
     form1.show();

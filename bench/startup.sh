@@ -7,44 +7,63 @@
 #   Wayland (weston)       time until the client commits its first frame
 #   XWayland (weston)      time until the X window is mapped; what a Wayland
 #                          session runs by default
-# Budgets, on each: time at most 1.2 × the bare window's, memory at most the
-# bare window's + 3 MB.
+# Medians, so that a run disturbed by other work on the machine weighs little.
+# Budgets, on each: time at most BUDGET_RATIO (1.2) × the bare window's, memory
+# at most the bare window's + BUDGET_MB (3) MB; the script exits with 1 when
+# one is missed. The aim, 1.10 × and + 2 MB, is reported beside them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-"$root/build"}
 runs=${RUNS:-9}
+budget_ratio=${BUDGET_RATIO:-1.2}
+budget_mb=${BUDGET_MB:-3}
+missed=0
 
 "$root/scripts/setup.sh" "$build" xvfb xauth libx11-dev weston qt6-wayland xwayland >/dev/null
-display=:97
+display=97
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+display=:$display
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "${XDG_RUNTIME_DIR:-/nonexistent}"' EXIT
 sleep 1
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+# A German desktop, as the program's users have it: Qt's German texts load too.
+export DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8
+unset LC_ALL LC_MESSAGES LANGUAGE
 XDG_RUNTIME_DIR=$(mktemp -d); export XDG_RUNTIME_DIR
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
-# report <heading> <what is timed>, reading "app|bare <ms> <kB>" lines.
+# report <heading> <what is timed>, reading "app|bare <ms> <kB>" lines; notes
+# a missed budget in $missed.
 report() {
   local lines at am bt bm
   lines=$(cat)
   at=$(awk '$1 == "app" { print $2 }' <<<"$lines" | median); am=$(awk '$1 == "app" { print $3 }' <<<"$lines" | median)
   bt=$(awk '$1 == "bare" { print $2 }' <<<"$lines" | median); bm=$(awk '$1 == "bare" { print $3 }' <<<"$lines" | median)
-  awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" -v heading="$1" -v timed="$2" 'BEGIN {
+  if [ -z "$at" ] || [ -z "$bt" ]; then
+    echo "$1: no timings"
+    missed=1
+    return
+  fi
+  awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" -v heading="$1" -v timed="$2" \
+    -v ratio="$budget_ratio" -v mb="$budget_mb" 'BEGIN {
     printf "%s\n", heading
     printf "median of %d runs      %-16s resident memory\n", runs, timed
     printf "steuerlupe             %8.1f ms      %8.1f MB\n", at, am / 1024
     printf "bare Qt window         %8.1f ms      %8.1f MB\n", bt, bm / 1024
     printf "ratio / difference     %8.2f ×       %+8.1f MB\n", at / bt, (am - bm) / 1024
-    printf "budget (1.2 ×, +3 MB)  %s        %s\n\n", (at <= 1.2 * bt ? "met   " : "MISSED"), (am - bm <= 3072 ? "met" : "MISSED")
-  }'
+    printf "budget (%.2f ×, +%g MB) %s        %s\n", ratio, mb, (at <= ratio * bt ? "met   " : "MISSED"), (am - bm <= mb * 1024 ? "met" : "MISSED")
+    printf "aim (1.10 ×, +2 MB)    %s        %s\n\n", (at <= 1.10 * bt ? "met   " : "missed"), (am - bm <= 2048 ? "met" : "missed")
+    exit (at <= ratio * bt && am - bm <= mb * 1024) ? 0 : 1
+  }' || missed=1
 }
 
 for ((i = 0; i < runs; i++)); do
   echo "app $("$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")"
   echo "bare $("$build/bench/map_timer" "Bare window" "$build/bench/bare_window")"
-done | report "X11 (Xvfb)" "time to window"
+done >"$XDG_RUNTIME_DIR/x11_runs"
+report "X11 (Xvfb)" "time to window" <"$XDG_RUNTIME_DIR/x11_runs"
 
 # Under a headless weston of its own, with XWayland started before the first
 # timing (map_timer's connection starts it).
@@ -56,5 +75,6 @@ wayland_runs=$(env -u DISPLAY "$root/tests/wayland/with_weston.sh" --xwayland ba
     echo "xwayland app $(QT_QPA_PLATFORM=xcb "$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")"
     echo "xwayland bare $(QT_QPA_PLATFORM=xcb "$build/bench/map_timer" "Bare window" "$build/bench/bare_window")"
   done')
-sed -n 's/^wayland //p' <<<"$wayland_runs" | report "Wayland (weston, headless, pixman)" "time to frame"
-sed -n 's/^xwayland //p' <<<"$wayland_runs" | report "XWayland (weston, headless, pixman)" "time to window"
+report "Wayland (weston, headless, pixman)" "time to frame" < <(sed -n 's/^wayland //p' <<<"$wayland_runs")
+report "XWayland (weston, headless, pixman)" "time to window" < <(sed -n 's/^xwayland //p' <<<"$wayland_runs")
+exit $missed

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Application.h"
 
+#include "platform/ApplicationIcon.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
@@ -9,7 +10,6 @@
 #endif
 
 #include <QEvent>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QStringList>
 #include <QTranslator>
@@ -17,29 +17,13 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The program's own 32 x 32 picture, which the about box shows too, and the
-// same icon drawn as a scalable picture in the sizes the desktops ask for
-// beside it (task switchers, docks, high-density screens).
-QIcon applicationIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/mainicon.xpm"), QSize(32, 32));
-    for (const int size : {16, 24, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/steuerlupe-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
-
-} // namespace
-
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Only the application name is set: Qt appends a set display name to every
     // window title, and the main window's title must stay as it is. The error
     // box falls back to the application name for its caption.
     setApplicationName(QStringLiteral("Steuerlupe"));
-    setWindowIcon(applicationIcon());
+    setWindowIcon(ApplicationIcon());
     // Ties the windows to the installed desktop entry (Wayland app id, task bar icon).
     setDesktopFileName(QStringLiteral(STEUERLUPE_APP_ID));
     Help::setHandler([this](int topic) { HelpContext(topic); });

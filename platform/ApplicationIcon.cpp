@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/ApplicationIcon.h"
+
+#include "platform/IconPixels.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QSize kOwnPictureSize{32, 32};
+
+QImage ownPicture()
+{
+    return QImage(QStringLiteral(":/icons/mainicon.xpm"));
+}
+
+// The picture of one size, over the table built into the program: nothing is
+// decoded or copied until it is painted or made into a pixmap.
+QImage pictureOfSize(const QSize &size)
+{
+    if (size == kOwnPictureSize)
+        return ownPicture();
+    const IconPixels *end = kApplicationIconPixels + kApplicationIconPixelsCount;
+    const IconPixels *found = std::find_if(kApplicationIconPixels, end, [&](const IconPixels &picture) {
+        return QSize(picture.width, picture.height) == size;
+    });
+    if (found == end)
+        return {};
+    return QImage(reinterpret_cast<const uchar *>(found->pixels), found->width, found->height,
+                  found->width * int(sizeof(*found->pixels)), QImage::Format_ARGB32);
+}
+
+QList<QSize> pictureSizes()
+{
+    QList<QSize> sizes{kOwnPictureSize};
+    for (std::size_t i = 0; i < kApplicationIconPixelsCount; ++i)
+        sizes.append(QSize(kApplicationIconPixels[i].width, kApplicationIconPixels[i].height));
+    std::sort(sizes.begin(), sizes.end(), [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    return sizes;
+}
+
+// The smallest picture at least as large as asked for, else the largest.
+QSize bestSize(const QSize &wanted)
+{
+    const QList<QSize> sizes = pictureSizes();
+    const auto fits = std::find_if(sizes.cbegin(), sizes.cend(), [&](const QSize &size) {
+        return size.width() >= wanted.width() && size.height() >= wanted.height();
+    });
+    return fits != sizes.cend() ? *fits : sizes.back();
+}
+
+class ApplicationIconEngine : public QIconEngine
+{
+public:
+    QIconEngine *clone() const override { return new ApplicationIconEngine; }
+
+    QString key() const override { return QStringLiteral("SteuerlupeApplicationIcon"); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return pictureSizes(); }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const QSize best = bestSize(size);
+        return best.width() > size.width() || best.height() > size.height() ? best.scaled(size, Qt::KeepAspectRatio)
+                                                                            : best;
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QImage picture = pictureOfSize(bestSize(size));
+        const QSize actual = actualSize(size, mode, state);
+        if (picture.size() != actual)
+            picture = picture.scaled(actual, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmap result = QPixmap::fromImage(picture);
+        // Disabled and selected looks as the style draws them for any icon.
+        if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            result = QApplication::style()->generatedIconPixmap(mode, result, &option);
+        }
+        return result;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+};
+
+} // namespace
+
+QIcon ApplicationIcon()
+{
+    return QIcon(new ApplicationIconEngine);
+}
