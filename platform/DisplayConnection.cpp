@@ -3,6 +3,8 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -12,6 +14,9 @@
 #include <vector>
 
 namespace {
+
+QString noDisplayMessage(const QStringList &platforms, const QString &display, const QString &waylandDisplay,
+                         bool german);
 
 struct HeldMessage
 {
@@ -57,7 +62,7 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
         return;
     }
     const QString line =
-        NoDisplayMessage(platforms, qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+        noDisplayMessage(platforms, qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
                          QLocale::system().language() == QLocale::German);
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
@@ -87,9 +92,10 @@ QString describe(const QString &platform, const QString &display, const QString 
                   : QStringLiteral("cannot connect to the display of %1").arg(quoted(platform));
 }
 
-} // namespace
-
-QString NoDisplayMessage(const QStringList &platforms, const QString &display, const QString &waylandDisplay,
+// The line said when no display answers, for the platforms Qt tried (in
+// order, e.g. "xcb", "wayland"): `display` and `waylandDisplay` are the values
+// of DISPLAY and WAYLAND_DISPLAY.
+QString noDisplayMessage(const QStringList &platforms, const QString &display, const QString &waylandDisplay,
                          bool german)
 {
     QStringList reasons;
@@ -102,6 +108,8 @@ QString NoDisplayMessage(const QStringList &platforms, const QString &display, c
                    : QStringLiteral("Steuerlupe needs a graphical desktop: %1."))
         .arg(reasons.join(QStringLiteral("; ")));
 }
+
+} // namespace
 
 DisplayConnection::DisplayConnection()
 {

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 // Watches the application object's connection to the window system. Qt ends
 // a program whose display cannot be reached with an abort, a core dump and
 // the advice to reinstall it; while a DisplayConnection lives, that end
@@ -22,9 +19,3 @@ public:
     // Passes on what Qt said while connecting, and watches no longer.
     void established();
 };
-
-// The line said when no display answers, for the platforms Qt tried (in
-// order, e.g. "xcb", "wayland"), in German for a German locale. `display` and
-// `waylandDisplay` are the values of DISPLAY and WAYLAND_DISPLAY.
-QString NoDisplayMessage(const QStringList &platforms, const QString &display, const QString &waylandDisplay,
-                         bool german);

@@ -21,7 +21,7 @@ if ! $packages_only; then
   shift || true
 fi
 
-packages=(g++ make cmake qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation fonts-dejavu-core xdg-utils "$@")
+packages=(g++ make cmake python3 qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation fonts-dejavu-core xdg-utils "$@")
 
 missing=()
 for p in "${packages[@]}"; do
