@@ -8,7 +8,9 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-# What building the program and its tests needs.
+# What building the program and its tests needs, among it the fonts the tests
+# measure: fonts-liberation for Arial's metrics, fonts-dejavu-core for Qt's
+# default font as desktops have it.
 build_packages=(g++ make ninja-build cmake qt6-base-dev qt6-translations-l10n libmpfr-dev fonts-liberation
   fonts-dejavu-core xdg-utils)
 target=()
