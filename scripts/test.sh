@@ -40,16 +40,17 @@ skip() {
   exit 0
 }
 
-# Configures a build folder (a Ninja build when new) and builds it. The
-# configure runs every time: it is quick when nothing changed, and it finds
-# the tools that another step's packages brought since the last run.
+# Configures a build folder with the options given (a Ninja build) when it is
+# new. An existing one keeps its options, and is configured again all the
+# same: that is quick when nothing changed, and finds the tools that another
+# step's packages brought since the last run.
 configure() {
   local dir=$1
   shift
-  local generator=()
-  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  local options=(-G Ninja "$@")
+  [ -f "$dir/CMakeCache.txt" ] && options=()
   mkdir -p "$dir" || return 1
-  cmake -S "$root" -B "$dir" "${generator[@]}" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+  cmake -S "$root" -B "$dir" "${options[@]}" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
 }
 build_in() {
   local dir=$1
@@ -100,7 +101,9 @@ unit() {
 step screen_reader "the whole program under Orca (speech-dispatcher, espeak-ng), real X keys, what Orca says checked against a table, beside the user's own Orca (build/)" \
   "$build xvfb xauth xdotool xclip x11-utils openbox orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 at-spi2-core dbus procps"
 screen_reader() {
-  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
+  # The program alone: the test drives it, no test program is needed.
+  configure "$root/build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$root/build" -j"$jobs" --target steuerlupe \
+    || return 1
   cd "$root/build" || return 1
   ctest --output-on-failure --no-tests=error -L orca | tee screen_reader.log
   local status=${PIPESTATUS[0]}
