@@ -1,127 +1,172 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sets up and builds Steuerlupe with its tests when needed, then runs the suite
-# in steps, each in its own build directory. Usage: scripts/test.sh [STEP...]
-# runs the steps named (in the order below), with no step named all of them:
-#   format      every C++ file as .clang-format lays it out (clang-format --dry-run --Werror)
-#   unit        every test offscreen, the window tests once more under Xvfb, bare and
-#               under the openbox window manager, the whole program driven with
-#               real X input (build/)
-#   screen_reader  the whole program under the real screen reader: Orca with
-#               speech-dispatcher and espeak-ng, real X keys, Orca's speech checked (build/)
-#   wayland     the window tests once more as Wayland clients of a headless weston,
-#               the client area compared with X11's, the session's choice of
-#               XWayland (build/)
-#   unit_soft   the tests offscreen once more, computing with the software number
-#               type instead of the x87 unit (build-soft/)
-#   sanitizers  the same tests built with AddressSanitizer, UndefinedBehaviorSanitizer
-#               and LeakSanitizer, offscreen (build-asan/)
-#   fuzz        the libFuzzer targets of the number conversions, built with clang,
-#               a bounded run each, the software number type against the x87 unit
-#               among them (build-fuzz/)
-#   package     the Debian package from debian/ (dpkg-buildpackage, its tests offscreen),
-#               built twice in two folders and compared byte for byte, checked by lintian
-#               and hardening-check, and the installed program's smoke test run by
-#               autopkgtest (build-deb/)
-#   arm64       the program and its tests cross-built for arm64, the tests run
-#               offscreen under qemu-user-static (build-arm64/), and the arm64 Debian
-#               package from debian/ (dpkg-buildpackage -a arm64, build-deb-arm64/)
-#   windows     the program and its tests cross-built for 64-bit Windows with MinGW-w64
-#               against a prepared Qt (../shared/qt-6.4.2-mingw64.tar.xz, or the unpacked
-#               Qt that STEUERLUPE_MINGW_QT names), the tests under wine offscreen, the
-#               window tests once more with Qt's windows platform on Xvfb, the installer
-#               and the ZIP archive, and the installer's round trip under wine (build-windows/)
-# The format step needs no build and comes first; the others build what they
-# run. Every step runs even when an earlier one failed; the last line counts the
-# steps, and the script exits non-zero when any of them failed.
+# Runs Steuerlupe's test suite in steps, each building what it runs in a build
+# folder of its own. Usage:
+#   scripts/test.sh [STEP...]   the steps named (in the table's order), with none named all of them
+#   scripts/test.sh --list      each step with one line of what it checks
+# Each step first installs the Debian packages of its own row (the missing ones
+# only), then ends passed, failed, or skipped with the reason why it cannot run
+# here. Every step runs even when an earlier one failed. The last line counts
+# them, "N passed, N failed, N skipped"; the script exits non-zero when a step
+# failed. Under CI (CI=true) a step that skips although what it needs is in
+# reach fails instead.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
+# What every step that builds the program needs (scripts/setup.sh keeps the list).
+build=$("$root/scripts/setup.sh" --build-packages)
 
-all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz package arm64 windows)
-steps=()
-if (($# == 0)); then
-  steps=("${all_steps[@]}")
-else
-  for name in "$@"; do
-    if [[ " ${all_steps[*]} " != *" $name "* ]]; then
-      echo "test.sh: no step \"$name\"; the steps are: ${all_steps[*]}" >&2
-      exit 2
-    fi
-  done
-  # The named steps in the suite's order, each once.
-  for step in "${all_steps[@]}"; do
-    [[ " $* " == *" $step "* ]] && steps+=("$step")
-  done
-fi
+# The step table. A step is one row, `step NAME "what it checks" "its
+# packages"`, and the shell function NAME right below it, which runs it.
+# Steps run in the order of the rows.
+all_steps=()
+declare -A step_about=() step_packages=()
+step() {
+  all_steps+=("$1")
+  step_about[$1]=$2
+  step_packages[$1]=$3
+}
 
-# The packages first; the builds follow in the steps that need them.
-"$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
-  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format fonts-dejavu-core \
-  dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc librsvg2-bin \
-  orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
-  at-spi2-core dbus procps \
-  g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 \
-  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils
+# Ends the running step as skipped, saying why. Under CI the skip fails the
+# step when what the step needs is in reach: $2 says what is there.
+skip() {
+  local reason=$1 in_reach=${2:-}
+  if [ "${CI:-}" = true ] && [ -n "$in_reach" ]; then
+    echo "skipped, which fails under CI: $reason, although $in_reach"
+    exit 1
+  fi
+  echo "skipped: $reason"
+  : >"$skip_mark"
+  exit 0
+}
 
-# Configures a build directory once; later runs only build what changed.
+# Configures a build folder with the options given (a Ninja build) when it is
+# new. An existing one keeps its options, and is configured again all the
+# same: that is quick when nothing changed, and finds the tools that another
+# step's packages brought since the last run.
 configure() {
   local dir=$1
   shift
-  [ -f "$dir/CMakeCache.txt" ] || cmake -S "$root" -B "$dir" "$@"
+  local options=(-G Ninja "$@")
+  [ -f "$dir/CMakeCache.txt" ] && options=()
+  mkdir -p "$dir" || return 1
+  cmake -S "$root" -B "$dir" "${options[@]}" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+}
+build_in() {
+  local dir=$1
+  shift
+  configure "$dir" "$@" && cmake --build "$dir" -j"$jobs"
 }
 
-# The program and its tests in build/, for the unit and wayland steps.
-main_build() {
-  configure "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
-  cmake --build "$root/build" -j"$jobs"
+# ---------------------------------------------------------------------------
+
+step format "the layout of every C++ file against .clang-format (clang-format --dry-run --Werror), nothing built" \
+  "clang-format"
+format() {
+  cd "$root" || return 1
+  local files
+  if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  else
+    mapfile -t files < <(find app controls numbers platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
+  fi
+  clang-format --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
 }
 
+# CTest in build/: every QtTest program headless (QT_QPA_PLATFORM=offscreen),
+# the window tests twice more under a real X server (Xvfb), bare and under the
+# openbox window manager; the whole program driven with real X input under
+# openbox (xdotool, results read back through the clipboard, a cell with its
+# line break pasted through the real X clipboard and selection, a full-screen
+# request through wmctrl, the web link through the real xdg-open); the
+# contrast of every text measured from the windows' pixels under GNOME's dark
+# theme (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark); the desktop entry
+# and the AppStream metadata through their validators.
+step unit "every test offscreen, the window tests under Xvfb bare and under openbox, the program driven with real X input, dark-theme contrast, desktop entry and metadata validated (build/)" \
+  "$build xvfb xauth xdotool xclip x11-utils wmctrl openbox qt6-gtk-platformtheme desktop-file-utils appstream librsvg2-bin"
 unit() {
-  main_build || return 1
+  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE 'wayland|orca'
 }
 
-# The screen reader's run, a step of its own: it needs Orca, speech-dispatcher
-# and espeak-ng, and a quiet machine serves it best (Orca drops what floods it).
+# The whole program under Debian's Orca with speech-dispatcher and espeak-ng
+# (sound to libao's null driver), in a D-Bus session and PID namespace of its
+# own under Xvfb and openbox, driven with real X keys
+# (tests/e2e/speak_steuerlupe.sh); a screen reader the user runs meanwhile is
+# left alone. What Orca says, from its debug file, is checked against a table:
+# every field's whole value, label and unit on focus, what "Neu" and a
+# quick-rate button do, where to begin at start, and the new results after a
+# quick-rate button, a typed price, a pasted price and "Neu". A step of its
+# own: a quiet machine serves it best (Orca drops what floods it).
+step screen_reader "the whole program under Orca (speech-dispatcher, espeak-ng), real X keys, what Orca says checked against a table, beside the user's own Orca (build/)" \
+  "$build xvfb xauth xdotool xclip x11-utils openbox orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 at-spi2-core dbus procps"
 screen_reader() {
-  main_build || return 1
-  cd "$root/build" && ctest --output-on-failure --no-tests=error -L orca
+  # The program alone: the test drives it, no test program is needed.
+  configure "$root/build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$root/build" -j"$jobs" --target steuerlupe \
+    || return 1
+  cd "$root/build" || return 1
+  ctest --output-on-failure --no-tests=error -L orca | tee screen_reader.log
+  local status=${PIPESTATUS[0]}
+  # The test exits with 77 when it cannot run here, which CTest counts apart.
+  if grep -q '\*\*\*Skipped' screen_reader.log; then
+    skip "$(grep -h -m1 '^SKIP: ' Testing/Temporary/LastTest*.log | sed 's/^SKIP: //')"
+  fi
+  return "$status"
 }
 
-# Each Wayland test starts a weston of its own (tests/wayland/with_weston.sh):
-# a private runtime folder, its own socket, stopped by PID at the end.
+# The window tests once more as Wayland clients (QT_QPA_PLATFORM=wayland),
+# each with a headless weston of its own (tests/wayland/with_weston.sh:
+# private XDG_RUNTIME_DIR, its own socket, stopped by its PID at the end); the
+# main window's client area in a weston screenshot compared pixel for pixel
+# with the same window under Xvfb (the pictures stay in
+# build/tests/wayland_pictures/); the program started as a Wayland session
+# starts it, under weston with XWayland (an X11 window with the fixed size, no
+# maximise and the middle of the screen as hints) and without (a Wayland
+# client). Tests that need what a Wayland client cannot have there (an active
+# window, which needs an input seat, its own position, the clipboard) skip
+# with the reason.
+step wayland "the window tests as Wayland clients of a headless weston, the client area compared with X11's pixel for pixel, the session's choice of XWayland (build/)" \
+  "$build weston qt6-wayland xwayland xvfb xauth xdotool x11-utils"
 wayland() {
-  main_build || return 1
+  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
-# Configures another build directory with the options given, builds it and
-# runs its offscreen tests: the X and Wayland runs repeat those, so the unit
-# and wayland steps' builds are enough for them.
+# Another build folder with the options given, built, and its offscreen tests
+# run: the X and Wayland runs repeat those, so the unit and wayland steps'
+# builds are enough for them.
 offscreen_build() {
   local dir=$1
   shift
-  configure "$dir" "$@" || return 1
-  cmake --build "$dir" -j"$jobs" || return 1
-  cd "$dir" && ctest --output-on-failure -j"$jobs" -LE 'xcb|wayland'
+  build_in "$dir" "$@" || return 1
+  cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -LE 'xcb|wayland'
 }
 
+step unit_soft "the tests offscreen once more, computing with the software number type instead of the x87 unit (build-soft/)" \
+  "$build"
+unit_soft() {
+  offscreen_build "$root/build-soft" -DCMAKE_BUILD_TYPE=Release -DSTEUERLUPE_SOFT_EXTENDED=ON
+}
+
+step sanitizers "the tests offscreen, built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer (build-asan/)" \
+  "$build"
 sanitizers() {
   offscreen_build "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEUERLUPE_SANITIZE=ON
 }
 
+# The libFuzzer targets (sources and corpus in fuzz/), 30 seconds each, in
+# parallel: the number conversions against a plain reference, and
+# fuzz_backends, the software number type against the x87 unit on any 80-bit
+# patterns, texts, widths and decimal counts. Warnings are the g++ build's
+# gate; clang's own set must not stop the fuzzing.
+step fuzz "the libFuzzer targets, built with clang, a bounded run each: the number conversions, the software number type against the x87 unit (build-fuzz/)" \
+  "$build clang libclang-rt-14-dev"
 fuzz() {
   local dir="$root/build-fuzz"
-  # Warnings are the g++ build's gate; clang's own set must not stop the fuzzing.
   configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     -DSTEUERLUPE_FUZZ=ON -DSTEUERLUPE_SANITIZE=ON -DSTEUERLUPE_WERROR=OFF || return 1
   cmake --build "$dir" -j"$jobs" --target fuzz_read fuzz_write fuzz_backends || return 1
-  cd "$dir" && ctest --output-on-failure -j"$jobs" -L fuzz
-}
-
-unit_soft() {
-  offscreen_build "$root/build-soft" -DCMAKE_BUILD_TYPE=Release -DSTEUERLUPE_SOFT_EXTENDED=ON
+  cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L fuzz
 }
 
 # Installs what debian/control's Build-Depends name, when dpkg-checkbuilddeps
@@ -135,14 +180,14 @@ build_deps() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   (cd "$(mktemp -d)" && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive mk-build-deps --install --remove \
-    --tool "apt-get -y -qq --no-install-recommends" "${make[@]}" "$root/debian/control")
+    --tool "apt-get -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends" "${make[@]}" "$root/debian/control")
 }
 
 # A copy of the source tree as git sees it (committed and new files, nothing
 # ignored, no build folders) in $1.
 copy_sources() {
   mkdir -p "$1"
-  if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  if command -v git >/dev/null && git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     (cd "$root" && git ls-files -z --cached --others --exclude-standard \
       | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$1"
   else
@@ -150,11 +195,14 @@ copy_sources() {
   fi
 }
 
-# The Debian package, built from a clean copy of the sources; the tests run
-# offscreen in dh_auto_test. Built once more in another folder without its
-# tests: both must give the same bytes. lintian must find no error and no
-# warning, hardening-check every protection in the program, and autopkgtest
-# runs debian/tests on the package just built (installing it here).
+# The Debian package, built from a clean copy of the sources, the tests
+# offscreen in dh_auto_test; built once more in another folder without its
+# tests: both must give the same bytes (cmp, diffoscope where they differ).
+# lintian must find no error and no warning, hardening-check every protection
+# in the program and blhc every hardening flag on every compile and link line;
+# autopkgtest runs debian/tests on the package just built (installing it here).
+step package "the Debian package from debian/ (its tests offscreen), built twice in two folders and compared byte for byte, lintian, hardening-check, blhc, autopkgtest (build-deb/)" \
+  "$build dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc"
 package() {
   local work="$root/build-deb"
   build_deps || return 1
@@ -216,13 +264,19 @@ package() {
   return $status
 }
 
+# The program and its tests cross-built for arm64, the offscreen tests run
+# under qemu-user-static, and the arm64 Debian package from the same debian/
+# (dpkg-buildpackage -a arm64). The emulator cannot start child processes (it
+# refuses the clone QProcess asks for), so the tests of the web link's
+# launches skip there, saying so.
+step arm64 "the program and its tests cross-built for arm64, the tests offscreen under qemu-user-static, the arm64 Debian package (build-arm64/, build-deb-arm64/)" \
+  "$build g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 dpkg-dev debhelper devscripts equivs fakeroot"
 arm64() {
   local dir="$root/build-arm64"
-  configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.toolchain.cmake" \
+  build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.toolchain.cmake" \
     -DCMAKE_PREFIX_PATH=/usr/lib/aarch64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release || return 1
-  cmake --build "$dir" -j"$jobs" || return 1
   # The offscreen tests under the emulator; the Xvfb runs stay with the unit step.
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L unit) || return 1
   # The package from debian/, cross-built; its tests are the ones just run.
   local work="$root/build-deb-arm64"
   build_deps arm64 nocheck || return 1
@@ -234,61 +288,118 @@ arm64() {
 }
 
 # The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
-# into build-windows/. Prints its folder; fails with the reason when there is none.
+# into build-windows/. Sets qt to its folder, or qt_missing to the reason
+# there is none and fails.
+mingw_archive="$root/../shared/qt-6.4.2-mingw64.tar.xz"
 mingw_qt() {
   if [ -n "${STEUERLUPE_MINGW_QT:-}" ]; then
-    [ -f "$STEUERLUPE_MINGW_QT/lib/cmake/Qt6/Qt6Config.cmake" ] && echo "$STEUERLUPE_MINGW_QT" && return
-    echo "STEUERLUPE_MINGW_QT=$STEUERLUPE_MINGW_QT holds no Qt 6 for MinGW" >&2
+    qt=$STEUERLUPE_MINGW_QT
+    [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
+    qt_missing="STEUERLUPE_MINGW_QT=$qt holds no Qt 6 for MinGW"
     return 1
   fi
-  local archive="$root/../shared/qt-6.4.2-mingw64.tar.xz" dir="$root/build-windows/qt-6.4.2-mingw64"
-  if [ ! -f "$dir/lib/cmake/Qt6/Qt6Config.cmake" ]; then
-    [ -f "$archive" ] || { echo "no Qt for MinGW: neither $archive nor STEUERLUPE_MINGW_QT" >&2; return 1; }
-    mkdir -p "$root/build-windows" && tar -xJf "$archive" -C "$root/build-windows" || return 1
+  qt="$root/build-windows/qt-6.4.2-mingw64"
+  [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
+  if [ ! -f "$mingw_archive" ]; then
+    qt_missing="no Qt for MinGW-w64: neither $mingw_archive nor STEUERLUPE_MINGW_QT"
+    return 1
   fi
-  echo "$dir"
+  mkdir -p "$root/build-windows" && tar -xJf "$mingw_archive" -C "$root/build-windows" \
+    && [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
+  qt_missing="$mingw_archive does not unpack to a Qt 6 for MinGW in $qt"
+  return 1
 }
 
+# The program and its tests cross-built for 64-bit Windows (see the README's
+# "Windows"): the tests under wine offscreen, the window tests once more with
+# Qt's windows platform on Xvfb and the program driven there with real X keys,
+# the installer (NSIS) and the ZIP archive, and the installer's round trip
+# under wine. Without a Qt for MinGW-w64 the step skips.
+step windows "the program and its tests cross-built for 64-bit Windows, the tests under wine, the window tests with Qt's windows platform on Xvfb, installer and ZIP, the installer's round trip (build-windows/)" \
+  "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox"
 windows() {
-  local qt dir="$root/build-windows/build"
-  if ! qt=$(mingw_qt); then
-    echo "windows: skipped (no Qt for MinGW-w64 to build against)"
-    return 0
+  local qt qt_missing dir="$root/build-windows/build"
+  if ! mingw_qt; then
+    [ -f "$mingw_archive" ] && skip "$qt_missing" "$mingw_archive is there"
+    skip "$qt_missing"
   fi
-  configure "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
+  build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release || return 1
-  cmake --build "$dir" -j"$jobs" || return 1
-  # Offscreen under wine; the window tests with the windows platform one at a time on Xvfb.
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
-  (cd "$dir" && ctest --output-on-failure -L windows) || return 1
+  # Offscreen under wine, then the window tests with the windows platform.
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
   (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
   "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
 }
 
-format() {
-  cd "$root" || return 1
-  local files
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    mapfile -t files < <(git ls-files '*.cpp' '*.h')
-  else
-    mapfile -t files < <(find app controls numbers platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
-  fi
-  clang-format --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
-}
+# ---------------------------------------------------------------------------
 
-passed=()
-failed=()
-for step in "${steps[@]}"; do
-  echo "== $step"
-  start=$SECONDS
-  if ( "$step" ); then
-    passed+=("$step")
-    echo "== $step passed in $((SECONDS - start)) s"
-  else
-    failed+=("$step")
-    echo "== $step FAILED after $((SECONDS - start)) s"
+if [ "${1:-}" = --list ]; then
+  for name in "${all_steps[@]}"; do
+    printf '%-14s %s\n' "$name" "${step_about[$name]}"
+  done
+  exit 0
+fi
+
+steps=()
+for name in "$@"; do
+  if [ -z "${step_about[$name]+set}" ]; then
+    echo "test.sh: no step \"$name\"; the steps are: ${all_steps[*]} (--list says what each checks)" >&2
+    exit 2
+  fi
+done
+# The named steps in the table's order, each once.
+for name in "${all_steps[@]}"; do
+  if (($# == 0)) || [[ " $* " == *" $name "* ]]; then
+    steps+=("$name")
   fi
 done
 
-echo "== test steps: ${#passed[@]} passed, ${#failed[@]} failed${failed[*]:+ (failed: ${failed[*]})}"
+# The packages of the steps to run, in one installation (one apt run is much
+# quicker than one a step). When that fails, each step tries its own and
+# fails alone when they cannot be installed.
+wanted=()
+for name in "${steps[@]}"; do
+  read -ra row <<<"${step_packages[$name]}"
+  wanted+=("${row[@]}")
+done
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | awk 'NF && !seen[$0]++')
+each_step_installs=false
+if ((${#wanted[@]})) && ! "$root/scripts/setup.sh" --install "${wanted[@]}"; then
+  echo "test.sh: the packages of the steps could not be installed together; each step tries its own"
+  each_step_installs=true
+fi
+
+skip_mark=$(mktemp)
+trap 'rm -f "$skip_mark"' EXIT
+passed=()
+failed=()
+skipped=()
+for name in "${steps[@]}"; do
+  echo "== $name: ${step_about[$name]}"
+  start=$SECONDS
+  rm -f "$skip_mark"
+  read -ra row <<<"${step_packages[$name]}"
+  if $each_step_installs && ! "$root/scripts/setup.sh" --install "${row[@]}"; then
+    failed+=("$name")
+    echo "== $name FAILED: its packages could not be installed (${row[*]})"
+    continue
+  fi
+  status=0
+  ("$name") || status=$?
+  if ((status == 0)) && [ -e "$skip_mark" ]; then
+    skipped+=("$name")
+    echo "== $name skipped after $((SECONDS - start)) s"
+  elif ((status == 0)); then
+    passed+=("$name")
+    echo "== $name passed in $((SECONDS - start)) s"
+  else
+    failed+=("$name")
+    echo "== $name FAILED after $((SECONDS - start)) s"
+  fi
+done
+
+((${#failed[@]} == 0)) || echo "== failed: ${failed[*]}"
+((${#skipped[@]} == 0)) || echo "== skipped: ${skipped[*]}"
+echo "${#passed[@]} passed, ${#failed[@]} failed, ${#skipped[@]} skipped"
 ((${#failed[@]} == 0))

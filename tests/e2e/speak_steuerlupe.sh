@@ -21,11 +21,25 @@ passes=0
 pass() { echo "PASS: $*"; passes=$((passes + 1)); }
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Orca refuses to start beside another Orca of the same user, and its
-# --replace would end that one: say so instead.
-if pgrep -u "$(id -u)" -x orca >/dev/null; then
-  echo "FAIL: another Orca runs for this user (PID $(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')); it must end first"
-  exit 1
+# Orca refuses to start beside another Orca of the same user (it looks for one
+# by name among the user's processes), and its --replace would end that one.
+# So the run gets a PID namespace of its own with its own /proc: a screen
+# reader the user runs meanwhile stays out of its sight and untouched, and
+# whatever the run starts ends with the namespace. (Its own HOME, D-Bus
+# session, speech-dispatcher and settings folder follow below.) Without
+# namespaces the run can only go ahead where no other Orca runs; exit code 77
+# says it was skipped.
+if [ -z "${STEUERLUPE_SPEECH_NAMESPACE:-}" ]; then
+  namespace=(--pid --fork --mount-proc --kill-child)
+  [ "$(id -u)" -eq 0 ] || namespace=(--user --map-current-user "${namespace[@]}")
+  if unshare "${namespace[@]}" true 2>/dev/null; then
+    STEUERLUPE_SPEECH_NAMESPACE=1 exec unshare "${namespace[@]}" "$(realpath "${BASH_SOURCE[0]}")" "$@"
+  fi
+  if pgrep -u "$(id -u)" -x orca >/dev/null; then
+    echo "SKIP: another Orca runs for this user (PID $(pgrep -u "$(id -u)" -x orca | tr '\n' ' ')), and no PID" \
+      "namespace can be made here (unshare ${namespace[*]}) to run the test's Orca beside it"
+    exit 77
+  fi
 fi
 
 work=$(mktemp -d)
