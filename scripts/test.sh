@@ -132,6 +132,19 @@ wayland() {
   cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
+# Start-up beside a bare Qt window of the same size (bench/startup.sh): time
+# until the window is mapped under Xvfb and through XWayland, until the first
+# frame as a Wayland client of weston, and the resident memory one second
+# later, medians of interleaved runs so that other work on the machine weighs
+# little. The step fails over budget (1.2 x the bare window's time, + 3 MB);
+# the aim, 1.10 x and + 2 MB, is reported beside it.
+step startup "start-up time and memory beside a bare Qt window on X11, XWayland and Wayland, failing over budget (build/)" \
+  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland"
+startup() {
+  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
+  BUILD="$root/build" RUNS=9 "$root/bench/startup.sh"
+}
+
 # Another build folder with the options given, built, and its offscreen tests
 # run: the X and Wayland runs repeat those, so the unit and wayland steps'
 # builds are enough for them.
