@@ -157,6 +157,7 @@ copy_sources() {
 # runs debian/tests on the package just built (installing it here).
 package() {
   local work="$root/build-deb"
+  cmake -P "$root/cmake/check_changelog_version.cmake" || return 1
   build_deps || return 1
   rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
   copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
@@ -222,7 +223,7 @@ arm64() {
     -DCMAKE_PREFIX_PATH=/usr/lib/aarch64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release || return 1
   cmake --build "$dir" -j"$jobs" || return 1
   # The offscreen tests under the emulator; the Xvfb runs stay with the unit step.
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L offscreen) || return 1
   # The package from debian/, cross-built; its tests are the ones just run.
   local work="$root/build-deb-arm64"
   build_deps arm64 nocheck || return 1
@@ -259,7 +260,7 @@ windows() {
     -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release || return 1
   cmake --build "$dir" -j"$jobs" || return 1
   # Offscreen under wine; the window tests with the windows platform one at a time on Xvfb.
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" -L offscreen) || return 1
   (cd "$dir" && ctest --output-on-failure -L windows) || return 1
   (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
   "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe

@@ -19,10 +19,6 @@
 
 #include <memory>
 
-// The window a row's control sits in.
-enum class Root { MainWindow, AboutBox };
-Q_DECLARE_METATYPE(Root)
-
 // How a row changes (or leaves unchanged) an input of the main window.
 enum class Change { TypedPrice, PastedPrice, QuickRate17, Neu, RewriteOnLeaving, SameQuickRate, NeuOnEmptyPrice };
 Q_DECLARE_METATYPE(Change)
@@ -56,8 +52,7 @@ private slots:
     void nothingIsAnnouncedWithoutAChange();
 
 private:
-    QWidget *root(Root window) const;
-    QWidget *control(Root window, const char *name) const { return Child<QWidget>(root(window), name); }
+    QWidget *control(Window window, const char *name) const { return Child<QWidget>(m_main->window(window), name); }
 
     void apply(Change change);
 
@@ -91,17 +86,6 @@ void tst_Accessibility::cleanup()
     m_main.reset();
 }
 
-QWidget *tst_Accessibility::root(Root window) const
-{
-    switch (window) {
-    case Root::MainWindow:
-        return m_main->form.get();
-    case Root::AboutBox:
-        return m_main->box;
-    }
-    qFatal("no such window");
-}
-
 void tst_Accessibility::numberFieldIsNamedByItsLabel_data()
 {
     // One row a line, as a table reads.
@@ -127,8 +111,8 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel()
     QFETCH(QString, name);
     QFETCH(bool, readOnly);
     QFETCH(QString, unit);
-    QWidget *field = control(Root::MainWindow, QTest::currentDataTag());
-    auto *label = qobject_cast<QLabel *>(control(Root::MainWindow, qPrintable(labelName)));
+    QWidget *field = control(Window::Main, QTest::currentDataTag());
+    auto *label = qobject_cast<QLabel *>(control(Window::Main, qPrintable(labelName)));
     QVERIFY(label);
 
     QAccessibleInterface *iface = accessible(field);
@@ -153,22 +137,22 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel()
 
 void tst_Accessibility::buttonIsNamedByItsCaption_data()
 {
-    QTest::addColumn<Root>("window");
+    QTest::addColumn<Window>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("LoeschBtn") << Root::MainWindow << "Neu"
+    QTest::newRow("LoeschBtn") << Window::Main << "Neu"
                                << "Preis löschen";
     for (int i = 1; i <= 6; ++i) {
         const QByteArray button = "Button" + QByteArray::number(i);
-        QTest::newRow(button.constData()) << Root::MainWindow << QString::number(16 + i)
+        QTest::newRow(button.constData()) << Window::Main << QString::number(16 + i)
                                           << QStringLiteral("neuen Mwst.-Satz auf %1 % setzen").arg(16 + i);
     }
-    QTest::newRow("OKBtn") << Root::AboutBox << "OK" << QString();
+    QTest::newRow("OKBtn") << Window::About << "OK" << QString();
 }
 
 void tst_Accessibility::buttonIsNamedByItsCaption()
 {
-    QFETCH(Root, window);
+    QFETCH(Window, window);
     QFETCH(QString, name);
     QFETCH(QString, description);
     auto *button = qobject_cast<QAbstractButton *>(control(window, QTest::currentDataTag()));
@@ -196,14 +180,14 @@ void tst_Accessibility::bitmapButtonNameFollowsItsCaption()
 
 void tst_Accessibility::linkSaysThatItOpensTheWebSite_data()
 {
-    QTest::addColumn<Root>("window");
-    QTest::newRow("Label19") << Root::MainWindow;
-    QTest::newRow("Label1") << Root::AboutBox;
+    QTest::addColumn<Window>("window");
+    QTest::newRow("Label19") << Window::Main;
+    QTest::newRow("Label1") << Window::About;
 }
 
 void tst_Accessibility::linkSaysThatItOpensTheWebSite()
 {
-    QFETCH(Root, window);
+    QFETCH(Window, window);
     QWidget *link = control(window, QTest::currentDataTag());
     QAccessibleInterface *iface = accessible(link);
     QCOMPARE(iface->text(QAccessible::Name), MakerWebHost());
@@ -212,17 +196,17 @@ void tst_Accessibility::linkSaysThatItOpensTheWebSite()
 
 void tst_Accessibility::everyTabStopHasAName_data()
 {
-    QTest::addColumn<Root>("window");
+    QTest::addColumn<Window>("window");
     QTest::addColumn<int>("tabStops");
-    QTest::newRow("main window") << Root::MainWindow << 15;
-    QTest::newRow("about box") << Root::AboutBox << 1;
+    QTest::newRow("main window") << Window::Main << 15;
+    QTest::newRow("about box") << Window::About << 1;
 }
 
 void tst_Accessibility::everyTabStopHasAName()
 {
-    QFETCH(Root, window);
+    QFETCH(Window, window);
     QFETCH(int, tabStops);
-    QWidget *top = root(window);
+    QWidget *top = m_main->window(window);
     int found = 0;
     for (QWidget *widget : top->findChildren<QWidget *>()) {
         if (widget->window() != top || !(widget->focusPolicy() & Qt::TabFocus))
@@ -321,7 +305,7 @@ void tst_Accessibility::aboutBoxTextReadsInWholeRuns()
 {
     // The about box's terms are Qt's read-only text edit: its runs hold their
     // characters (no empty run that would cut a line short).
-    QAccessibleTextInterface *text = accessible(control(Root::AboutBox, "Memo1"))->textInterface();
+    QAccessibleTextInterface *text = accessible(control(Window::About, "Memo1"))->textInterface();
     QVERIFY(text);
     const int length = text->characterCount();
     QCOMPARE_GT(length, 0);
@@ -359,17 +343,17 @@ void tst_Accessibility::apply(Change change)
         price->paste();
         return;
     case Change::QuickRate17:
-        QTest::mouseClick(control(Root::MainWindow, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(control(Window::Main, "Button1"), Qt::LeftButton);
         return;
     case Change::Neu:
     case Change::NeuOnEmptyPrice:
-        QTest::mouseClick(control(Root::MainWindow, "LoeschBtn"), Qt::LeftButton);
+        QTest::mouseClick(control(Window::Main, "LoeschBtn"), Qt::LeftButton);
         return;
     case Change::RewriteOnLeaving:
         QTest::keyClick(price, Qt::Key_Tab);
         return;
     case Change::SameQuickRate:
-        QTest::mouseClick(control(Root::MainWindow, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(control(Window::Main, "Button2"), Qt::LeftButton);
         return;
     }
     QFAIL("no such change");

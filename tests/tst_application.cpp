@@ -270,9 +270,7 @@ void tst_Application::qtTextsFollowTheLocale()
 
 int main(int argc, char *argv[])
 {
-#if STEUERLUPE_X87
     InitArithmeticUnit();
-#endif
     RecordingApplication app(argc, argv);
     tst_Application test;
     return QTest::qExec(&test, argc, argv);

@@ -30,13 +30,13 @@ class tst_Haupt : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestChangesNothing_data();
     void maximiseRequestChangesNothing();
     void numberFieldLooks_data();
     void numberFieldLooks();
@@ -73,7 +73,6 @@ private:
     T *child(const char *name) const;
     QStringList results() const;
     void markResults();
-    void showActive();
     void type(TNumEditQ *field, const QString &text);
     void paste(TNumEditQ *field, const QString &text);
     TForm1 *form() const { return m_main->form.get(); }
@@ -89,13 +88,6 @@ QColor pixelAt(QWidget *widget, QPoint pos)
 }
 
 } // namespace
-
-void tst_Haupt::initTestCase()
-{
-#if STEUERLUPE_X87
-    InitArithmeticUnit();
-#endif
-}
 
 void tst_Haupt::init()
 {
@@ -126,11 +118,6 @@ QStringList tst_Haupt::results() const
 void tst_Haupt::markResults()
 {
     m_main->markResults();
-}
-
-void tst_Haupt::showActive()
-{
-    QVERIFY(ShowActive(form()));
 }
 
 // Types into a field as a user would: click into it, select everything, type.
@@ -218,7 +205,7 @@ void tst_Haupt::layout()
     QFETCH(QString, className);
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QWidget *control = child<QWidget>(QTest::currentDataTag());
     QCOMPARE(control->metaObject()->className(), className);
     QCOMPARE(control->parentWidget()->objectName(), parentName);
@@ -237,7 +224,7 @@ void tst_Haupt::layout()
 
 void tst_Haupt::windowFrame()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QCOMPARE(form()->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
     QCOMPARE(form()->centralWidget()->geometry(), QRect(0, form()->menuBar()->height(), 546, 503));
     QCOMPARE(form()->size(), QSize(546, 503 + form()->menuBar()->height()));
@@ -260,21 +247,33 @@ void tst_Haupt::windowFrame()
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(form()), QString(), kWindowTimeout);
 }
 
-// A maximise request leaves the window as it is: a window manager refuses it,
-// and what Qt's own Wayland decoration (which draws a maximise button whatever
-// the window's flags and size limits) asks for is taken back.
+void tst_Haupt::maximiseRequestChangesNothing_data()
+{
+    QTest::addColumn<Window>("which");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("main window") << Window::Main << QSize(); // as it was shown
+    QTest::newRow("about box") << Window::About << QSize(570, 384);
+}
+
+// A maximise request leaves either window as it is: a window manager refuses
+// it, and what Qt's own Wayland decoration (which draws a maximise button
+// whatever the window's flags and size limits) asks for is taken back.
 void tst_Haupt::maximiseRequestChangesNothing()
 {
-    showActive();
-    const QSize size = form()->size();
-    const MaximiseAnswer answer = RequestMaximise(form());
+    QFETCH(Window, which);
+    QFETCH(QSize, size);
+    QWidget *window = m_main->window(which);
+    QVERIFY(m_main->showActive(which));
+    if (!size.isValid())
+        size = window->size();
+    const MaximiseAnswer answer = RequestMaximise(window);
     if (answer == MaximiseAnswer::None && !WindowManagerRuns())
         QSKIP("No window manager here: nothing answers a maximise request");
     // A window manager refuses it (no answer at all); where it is reported
     // (Qt's own Wayland decoration), the window takes it back.
     QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
-    QVERIFY(!(form()->windowState() & Qt::WindowMaximized));
-    QTRY_COMPARE(form()->size(), size);
+    QVERIFY(!(window->windowState() & Qt::WindowMaximized));
+    QTRY_COMPARE(window->size(), size);
 }
 
 void tst_Haupt::numberFieldLooks_data()
@@ -301,7 +300,7 @@ void tst_Haupt::numberFieldLooks()
     QFETCH(bool, readOnly);
     QFETCH(QColor, ink);
     QFETCH(QColor, background);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *field = edit(QTest::currentDataTag());
     QCOMPARE(field->isReadOnly(), readOnly);
     QCOMPARE(field->Nkst(), 2);
@@ -353,7 +352,7 @@ void tst_Haupt::fonts()
 
 void tst_Haupt::panelsAndBevel()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     auto *heute = child<QLabel>("Panel1");
     QCOMPARE(heute->text(), QStringLiteral("Heute"));
     QCOMPARE(child<QLabel>("Panel2")->text(), QStringLiteral("Zukunft"));
@@ -384,7 +383,7 @@ void tst_Haupt::panelsAndBevel()
 void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 {
     QCOMPARE(results(), QStringList(5, QStringLiteral("0,00")));
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QCOMPARE(results(), kStartResults);
     QCOMPARE(edit("AktPreisEdit")->text(), QStringLiteral("149,00"));
     QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
@@ -404,7 +403,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 void tst_Haupt::tabOrder()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form(), Qt::Key_Tab);
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 15; ++i) {
@@ -462,7 +461,7 @@ void tst_Haupt::workedExamples()
     QFETCH(QStringList, expected);
     if (pastePrice)
         SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     type(edit("NeuerMwstSatzEdit"), newRate);
     type(edit("AktMwstSatzEdit"), rate);
     if (pastePrice)
@@ -476,7 +475,7 @@ void tst_Haupt::workedExamples()
 
 void tst_Haupt::typedCharacterByCharacter()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *price = edit("AktPreisEdit");
     type(price, QString());
     const QStringList net{"0,86", "0,86", "1,03", "0,00", "0,00"};
@@ -529,7 +528,7 @@ void tst_Haupt::faults()
     QFETCH(QString, error);
     QFETCH(QStringList, expected);
     SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
     TNumEditQ *last = edit(qPrintable(lastInput));
@@ -558,7 +557,7 @@ void tst_Haupt::faults()
 
 void tst_Haupt::rateMinus100TypedAfterMinus10()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *rate = edit("AktMwstSatzEdit");
     type(rate, QStringLiteral("-10"));
     const QStringList minus10 = results();
@@ -623,7 +622,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     // Far above what a user would notice, so that a slow machine does not fail it.
     constexpr double responsiveMs = 2000;
     SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *input = edit(qPrintable(field));
     QTest::mouseClick(input, Qt::LeftButton);
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
@@ -697,7 +696,7 @@ void tst_Haupt::quickRateButtons()
     QFETCH(QString, rateText);
     QFETCH(QString, newPrice);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     // A price typed in short form is rewritten when the button takes the focus.
     type(edit("AktPreisEdit"), QStringLiteral("149"));
     auto *button = child<QPushButton>(QTest::currentDataTag());
@@ -711,7 +710,7 @@ void tst_Haupt::quickRateButtons()
 
 void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     markResults();
     QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
@@ -723,7 +722,7 @@ void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 void tst_Haupt::neuClearsPriceAndFocusesIt()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     auto *neu = child<QPushButton>("LoeschBtn");
     QCOMPARE(neu->text(), QStringLiteral("Neu"));
     QTest::mouseClick(neu, Qt::LeftButton);
@@ -779,7 +778,7 @@ void tst_Haupt::enterClicksTheFocusedButton()
     QFETCH(QString, newRate);
     QFETCH(QString, focusAfter);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QWidget *control = child<QWidget>(qPrintable(focused));
     control->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(control->hasFocus());
@@ -804,7 +803,7 @@ void tst_Haupt::beendenClosesWindow()
     // A mnemonic goes to the active window.
     if (byKey)
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QMenuBar *bar = form()->menuBar();
     QAction *beenden = child<QAction>("Beenden1");
     if (byKey)
@@ -820,7 +819,7 @@ void tst_Haupt::beendenClosesWindow()
 void tst_Haupt::longValuesShowTheirStart()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation); // the price is typed and left by Tab
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     type(edit("AktPreisEdit"), QStringLiteral("12000000"));
     QTest::keyClick(edit("AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
     QCOMPARE(results(), (QStringList{"1655172,41", "10344827,59", "12206896,55", "206896,55", "1,72"}));

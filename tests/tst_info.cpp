@@ -41,7 +41,6 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
-    void maximiseRequestChangesNothing();
     void looks_data();
     void looks();
     void rendering();
@@ -61,13 +60,18 @@ private slots:
     void minimisedWhileModalComesBack();
 
 private:
+    // How a modal showing of the box went.
+    struct ModalRun
+    {
+        bool shown = false; // the box became the active modal window
+        int result = 0;
+    };
+
     template<typename T>
     T *child(const char *name) const;
     template<typename T>
     T *formChild(const char *name) const;
-    int runModal(const std::function<void()> &whileShown);
-    void openBox();
-    void showFormActive();
+    ModalRun runModal(const std::function<void()> &whileShown);
     QStringList results() const;
     TForm1 *form() const { return m_main->form.get(); }
     TInfoBox *box() const { return m_main->box; }
@@ -123,27 +127,13 @@ QStringList tst_Info::results() const
 }
 
 // Shows the box modally, as "&Info" does, runs `whileShown` once the box is
-// the active window, and returns the result the box ended with (-1: still up
-// afterwards, ended by force).
-int tst_Info::runModal(const std::function<void()> &whileShown)
+// the active window, and says whether it got there and the result the box
+// ended with (-1: still up afterwards, ended by force).
+tst_Info::ModalRun tst_Info::runModal(const std::function<void()> &whileShown)
 {
-    int result = 0;
-    const bool ran = WhileModal([&] { result = box()->exec(); }, [&](QDialog *) { whileShown(); });
-    [&] { QVERIFY(ran); }();
-    return result;
-}
-
-// Shows the box without waiting for it to close.
-void tst_Info::openBox()
-{
-    box()->open();
-    QVERIFY(QTest::qWaitForWindowExposed(box(), kWindowTimeout));
-    QVERIFY(Activate(box()));
-}
-
-void tst_Info::showFormActive()
-{
-    QVERIFY(ShowActive(form()));
+    ModalRun run;
+    run.shown = WhileModal([&] { run.result = box()->exec(); }, [&](QDialog *) { whileShown(); });
+    return run;
 }
 
 void tst_Info::layout_data()
@@ -220,20 +210,6 @@ void tst_Info::windowFrame()
         QCOMPARE(label->Layout(), TShadowLabel::tlTop);
         QCOMPARE(label->text(), QStringLiteral("..."));
     }
-}
-
-// As the main window: Qt's own Wayland decoration offers to maximise the box.
-void tst_Info::maximiseRequestChangesNothing()
-{
-    openBox();
-    const MaximiseAnswer answer = RequestMaximise(box());
-    if (answer == MaximiseAnswer::None && !WindowManagerRuns())
-        QSKIP("No window manager here: nothing answers a maximise request");
-    // A window manager refuses it (no answer at all); where it is reported
-    // (Qt's own Wayland decoration), the window takes it back.
-    QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
-    QVERIFY(!(box()->windowState() & Qt::WindowMaximized));
-    QTRY_COMPARE(box()->size(), QSize(570, 384));
 }
 
 void tst_Info::looks_data()
@@ -369,14 +345,18 @@ void tst_Info::captionsSetOnEveryShow()
         QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
     };
 
-    QCOMPARE(runModal(look), int(mrOk));
+    ModalRun run = runModal(look);
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, int(mrOk));
     QCOMPARE(seen, (QStringList{form()->windowTitle(), kVersion}));
     QCOMPARE(form()->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
 
     seen.clear();
     form()->setWindowTitle(QStringLiteral("Anderer Titel"));
     version->setText(QStringLiteral("..."));
-    QCOMPARE(runModal(look), int(mrOk));
+    run = runModal(look);
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, int(mrOk));
     QCOMPARE(seen, (QStringList{QStringLiteral("Anderer Titel"), kVersion}));
 }
 
@@ -414,7 +394,9 @@ void tst_Info::closing()
         // Through the window, as a user acts: keys to the focused control.
         act(how, ok, window);
     };
-    QCOMPARE(runModal(closeBox), result);
+    ModalRun run = runModal(closeBox);
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, result);
     QVERIFY(!m_main->box.isNull()); // hidden, not destroyed
     QVERIFY(box()->isHidden());
     QCOMPARE(box()->result(), result);
@@ -422,18 +404,19 @@ void tst_Info::closing()
 
     // The same box shows again.
     bool shownAgain = false;
-    QCOMPARE(runModal([&] {
-                 shownAgain = box()->isVisible();
-                 QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
-             }),
-             int(mrOk));
+    run = runModal([&] {
+        shownAgain = box()->isVisible();
+        QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+    });
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, int(mrOk));
     QVERIFY(shownAgain);
 }
 
 void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
     SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
-    openBox();
+    QVERIFY(m_main->showActive(Window::About));
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(box()), QString(), kWindowTimeout);
     // The widget learns of its frame with the window system's answer to the placement.
     QTRY_COMPARE_WITH_TIMEOUT(box()->frameGeometry(), box()->windowHandle()->frameGeometry(), kWindowTimeout);
@@ -444,7 +427,7 @@ void tst_Info::centredAtFirstShowThenKeepsItsPlace()
     box()->windowHandle()->close();
     QTRY_VERIFY(box()->isHidden());
 
-    openBox();
+    QVERIFY(m_main->showActive(Window::About));
     QTest::qWait(200);
     QCOMPARE(box()->windowHandle()->frameGeometry().topLeft(), moved);
     QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), form()->windowTitle());
@@ -459,7 +442,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    openBox();
+    QVERIFY(m_main->showActive(Window::About));
     QCOMPARE(QApplication::focusWidget(), ok);
     QWindow *window = box()->windowHandle();
     QTest::keyClick(window, Qt::Key_Tab);
@@ -485,7 +468,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
 // input, and the box shows the main window's title.
 void tst_Info::infoMenuShowsBoxModally()
 {
-    showFormActive();
+    QVERIFY(m_main->showActive(Window::Main));
     auto *price = formChild<TNumEditQ>("AktPreisEdit");
     const QString priceText = price->text();
     QString title;
@@ -532,7 +515,7 @@ void tst_Info::focusAfterInfoBox()
     QFETCH(QString, focusedAfter);
     QFETCH(bool, selected);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showFormActive();
+    QVERIFY(m_main->showActive(Window::Main));
     if (!focusedBefore.isEmpty()) {
         QWidget *control = formChild<QWidget>(qPrintable(focusedBefore));
         control->setFocus(Qt::TabFocusReason);
@@ -564,10 +547,10 @@ void tst_Info::focusAfterInfoBox()
 // back at once, still modal, and its modal loop goes on.
 void tst_Info::minimisedWhileModalComesBack()
 {
-    showFormActive();
+    QVERIFY(m_main->showActive(Window::Main));
     bool back = false;
     bool stillModal = false;
-    const int result = runModal([&] {
+    const ModalRun run = runModal([&] {
         // What the decoration's minimise button does; a window manager's
         // iconify comes back through the same window state.
         box()->windowHandle()->setWindowStates(Qt::WindowMinimized);
@@ -591,9 +574,10 @@ void tst_Info::minimisedWhileModalComesBack()
         stillModal = QApplication::activeModalWidget() == box();
         QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
     });
+    QVERIFY(run.shown);
     QVERIFY2(back, "the box did not come back, or did not stay");
     QVERIFY(stillModal);
-    QCOMPARE(result, int(mrOk));
+    QCOMPARE(run.result, int(mrOk));
 }
 
 QTEST_MAIN(tst_Info)
