@@ -5,6 +5,7 @@
 #include "app/info.h"
 #include "controls/Buttons2.h"
 #include "controls/NumEd.h"
+#include "platform/LineEditAccessible.h"
 
 #include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
@@ -44,6 +45,7 @@ private slots:
     void lineEditReadsAsOneRun_data();
     void lineEditReadsAsOneRun();
     void lineEditCharactersLieWhereTheyAreDrawn();
+    void otherLineEditsKeepQtsInterface();
     void aboutBoxTextReadsInWholeRuns();
     void windowSaysWhereToBegin();
     void changedResultsAreAnnounced_data();
@@ -226,7 +228,7 @@ void tst_Accessibility::lineEditReadsAsOneRun_data()
     QTest::newRow("rise in per cent") << true << "1,72";
     QTest::newRow("exponent form") << true << " 1,4E+0039";
     QTest::newRow("empty") << true << "";
-    QTest::newRow("plain line edit") << false << "20,55";
+    QTest::newRow("the numeric field's base") << false << "20,55";
 }
 
 void tst_Accessibility::lineEditReadsAsOneRun()
@@ -235,8 +237,8 @@ void tst_Accessibility::lineEditReadsAsOneRun()
     QFETCH(QString, text);
     // Every line edit of the program is read so, the numeric field's base included.
     TNumEditQ number;
-    QLineEdit plain;
-    QLineEdit *edit = numberField ? &number : &plain;
+    TEdit2 base;
+    QLineEdit *edit = numberField ? &number : &base;
     edit->setText(text);
 
     QAccessibleInterface *iface = accessible(edit);
@@ -276,6 +278,16 @@ void tst_Accessibility::lineEditReadsAsOneRun()
     edit->setReadOnly(true);
     QVERIFY(iface->state().readOnly);
     QVERIFY(!iface->state().editable);
+}
+
+// The fix of the line's runs is our edit controls' own: a line edit of
+// another class keeps Qt's interface.
+void tst_Accessibility::otherLineEditsKeepQtsInterface()
+{
+    TNumEditQ number;
+    QLineEdit plain;
+    QVERIFY(dynamic_cast<LineEditAccessible *>(accessible(&number)));
+    QVERIFY(!dynamic_cast<LineEditAccessible *>(accessible(&plain)));
 }
 
 void tst_Accessibility::lineEditCharactersLieWhereTheyAreDrawn()
