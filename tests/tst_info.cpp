@@ -385,17 +385,22 @@ void tst_Info::closing()
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
+    QWidget *clickedInto = nullptr; // where a click into the memo put the focus
     const auto closeBox = [&] {
         QWindow *window = box()->windowHandle();
         if (inMemo) {
             QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(memo, QPoint(40, 40)));
-            QCOMPARE(QApplication::focusWidget(), memo);
+            clickedInto = QApplication::focusWidget();
+            if (clickedInto != memo)
+                return;
         }
         // Through the window, as a user acts: keys to the focused control.
         act(how, ok, window);
     };
     ModalRun run = runModal(closeBox);
     QVERIFY(run.shown);
+    if (inMemo)
+        QCOMPARE(clickedInto, memo);
     QCOMPARE(run.result, result);
     QVERIFY(!m_main->box.isNull()); // hidden, not destroyed
     QVERIFY(box()->isHidden());
