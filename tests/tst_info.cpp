@@ -81,7 +81,8 @@ private:
 
 namespace {
 
-const QString kVersion = QStringLiteral("Version 1.0.2005.07.27");
+// The version of the build (cmake/version.cmake).
+const QString kVersion = QStringLiteral("Version " STEUERLUPE_VERSION_TEXT);
 const QColor kFormColour(236, 233, 216);
 
 } // namespace
