@@ -36,8 +36,6 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
-    void maximiseRequestChangesNothing_data();
-    void maximiseRequestChangesNothing();
     void numberFieldLooks_data();
     void numberFieldLooks();
     void fonts_data();
@@ -245,35 +243,6 @@ void tst_Haupt::windowFrame()
     SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
     // Centred with its frame, also once a window manager has added it.
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(form()), QString(), kWindowTimeout);
-}
-
-void tst_Haupt::maximiseRequestChangesNothing_data()
-{
-    QTest::addColumn<Window>("which");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("main window") << Window::Main << QSize(); // as it was shown
-    QTest::newRow("about box") << Window::About << QSize(570, 384);
-}
-
-// A maximise request leaves either window as it is: a window manager refuses
-// it, and what Qt's own Wayland decoration (which draws a maximise button
-// whatever the window's flags and size limits) asks for is taken back.
-void tst_Haupt::maximiseRequestChangesNothing()
-{
-    QFETCH(Window, which);
-    QFETCH(QSize, size);
-    QWidget *window = m_main->window(which);
-    QVERIFY(m_main->showActive(which));
-    if (!size.isValid())
-        size = window->size();
-    const MaximiseAnswer answer = RequestMaximise(window);
-    if (answer == MaximiseAnswer::None && !WindowManagerRuns())
-        QSKIP("No window manager here: nothing answers a maximise request");
-    // A window manager refuses it (no answer at all); where it is reported
-    // (Qt's own Wayland decoration), the window takes it back.
-    QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
-    QVERIFY(!(window->windowState() & Qt::WindowMaximized));
-    QTRY_COMPARE(window->size(), size);
 }
 
 void tst_Haupt::numberFieldLooks_data()

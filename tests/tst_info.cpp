@@ -41,6 +41,8 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestChangesNothing_data();
+    void maximiseRequestChangesNothing();
     void looks_data();
     void looks();
     void rendering();
@@ -211,6 +213,35 @@ void tst_Info::windowFrame()
         QCOMPARE(label->Layout(), TShadowLabel::tlTop);
         QCOMPARE(label->text(), QStringLiteral("..."));
     }
+}
+
+void tst_Info::maximiseRequestChangesNothing_data()
+{
+    QTest::addColumn<Window>("which");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("main window") << Window::Main << QSize(); // as it was shown
+    QTest::newRow("about box") << Window::About << QSize(570, 384);
+}
+
+// A maximise request leaves either window as it is: a window manager refuses
+// it, and what Qt's own Wayland decoration (which draws a maximise button
+// whatever the window's flags and size limits) asks for is taken back.
+void tst_Info::maximiseRequestChangesNothing()
+{
+    QFETCH(Window, which);
+    QFETCH(QSize, size);
+    QWidget *window = m_main->window(which);
+    QVERIFY(m_main->showActive(which));
+    if (!size.isValid())
+        size = window->size();
+    const MaximiseAnswer answer = RequestMaximise(window);
+    if (answer == MaximiseAnswer::None && !WindowManagerRuns())
+        QSKIP("No window manager here: nothing answers a maximise request");
+    // A window manager refuses it (no answer at all); where it is reported
+    // (Qt's own Wayland decoration), the window takes it back.
+    QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
+    QVERIFY(!(window->windowState() & Qt::WindowMaximized));
+    QTRY_COMPARE(window->size(), size);
 }
 
 void tst_Info::looks_data()
