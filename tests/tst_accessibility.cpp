@@ -392,7 +392,7 @@ void tst_Accessibility::changedResultsAreAnnounced()
     if (change == Change::RewriteOnLeaving)
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     TForm1 *form = m_main->form.get();
-    QVERIFY(ShowActive(form));
+    QVERIFY(m_main->showActive(Window::Main));
     auto *announcer = form->findChild<ResultAnnouncer *>();
     QVERIFY(announcer);
     // It is no control: no tab stop, no click target.
@@ -438,7 +438,7 @@ void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
     QVERIFY(announcer);
     // The first showing recalculates without a word (Orca reads the window
     // then), and so does a recalculation that no input's change started.
-    QVERIFY(ShowActive(form));
+    QVERIFY(m_main->showActive(Window::Main));
     form->Recalculate();
     QString said;
     if (change == Change::NeuOnEmptyPrice) {
