@@ -9,9 +9,7 @@
 
 int main(int argc, char *argv[])
 {
-#if STEUERLUPE_X87
     InitArithmeticUnit();
-#endif
     ReadDecimalSeparator();
 #if defined(Q_OS_LINUX)
     ChooseWindowSystem(argc, argv);

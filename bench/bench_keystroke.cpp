@@ -138,9 +138,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-#if STEUERLUPE_X87
     InitArithmeticUnit();
-#endif
     SetDecimalSeparator(u',');
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments().mid(1);

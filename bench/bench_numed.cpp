@@ -72,9 +72,7 @@ Times measure(const Prices &prices)
 
 int main()
 {
-#if STEUERLUPE_X87
     InitArithmeticUnit();
-#endif
     std::mt19937_64 random(20261215);
     std::uniform_int_distribution<long> cents(0, 99999999);
     Prices prices;

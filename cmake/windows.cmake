@@ -23,27 +23,3 @@ add_custom_command(OUTPUT ${STEUERLUPE_STAGED_GERMAN}
   DEPENDS ${STEUERLUPE_QT_GERMAN}
   COMMENT "Placing Qt's German texts beside the programs")
 add_custom_target(qt_german_texts ALL DEPENDS ${STEUERLUPE_STAGED_GERMAN})
-
-# Cross-built, the tests and the program run under wine: a private prefix in
-# the build folder, Qt's DLLs through WINEPATH, the offscreen platform unless
-# the command line names another, QtTest's results through a file.
-if(CMAKE_CROSSCOMPILING)
-  find_program(WINE wine)
-  if(WINE)
-    set(STEUERLUPE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
-    # Qt's offscreen platform on Windows reads font files from one folder and
-    # knows no font aliases: with Liberation Sans alone there, Arial resolves
-    # to its metric twin, as fontconfig has it on Linux.
-    set(STEUERLUPE_WINE_FONTS ${CMAKE_BINARY_DIR}/fonts)
-    file(GLOB liberation_sans /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf)
-    if(NOT liberation_sans)
-      message(FATAL_ERROR "Liberation Sans not found: install fonts-liberation")
-    endif()
-    file(COPY ${liberation_sans} DESTINATION ${STEUERLUPE_WINE_FONTS})
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/../tests/windows/run_under_wine.sh.in
-                   ${CMAKE_BINARY_DIR}/run_under_wine.sh @ONLY
-                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    set(STEUERLUPE_WINE_RUN ${CMAKE_BINARY_DIR}/run_under_wine.sh)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${STEUERLUPE_WINE_RUN})
-  endif()
-endif()

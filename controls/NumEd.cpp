@@ -41,7 +41,7 @@ QString FirstLine(const QString &text)
 
 TEdit2::TEdit2(QWidget *parent) : QLineEdit(parent)
 {
-    InstallLineEditAccessible();
+    InstallLineEditAccessible(staticMetaObject.className());
 }
 
 TNumEditQ::TNumEditQ(QWidget *parent) : TEdit2(parent)
@@ -190,8 +190,6 @@ void TNumEditQ::focusOutEvent(QFocusEvent *event)
 
 void TNumEditQ::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LocaleChange)
-        ReadDecimalSeparator();
     TEdit2::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         updateToolTip();

@@ -45,9 +45,7 @@ struct Harness
                 std::fprintf(stderr, "%s\n", qPrintable(message));
         });
         app = std::make_unique<QApplication>(argc, argv);
-#if STEUERLUPE_X87
         InitArithmeticUnit();
-#endif
         ErrorBox::setHandler([this](const QString &, const QString &text) { errorText = text; });
         field = std::make_unique<TNumEditQ>();
     }

@@ -22,4 +22,8 @@ unsigned short ArithmeticControlWord()
     return cw;
 }
 
+#else
+
+void InitArithmeticUnit() { }
+
 #endif

@@ -32,12 +32,13 @@ public:
     EInvalidOp() : EMathError("Ungültige Gleitkommaoperation") { }
 };
 
-#if STEUERLUPE_X87
 // Sets the x87 unit to 64-bit precision and round-to-nearest. All exceptions stay
 // masked in hardware: faults are detected by the checked operations below, which
-// is reliable under optimisation where reading the status flags is not.
+// is reliable under optimisation where reading the status flags is not. Every
+// program calls it once at its start; it does nothing where no x87 unit computes.
 void InitArithmeticUnit();
 
+#if STEUERLUPE_X87
 // The x87 control word as it is now (for tests and diagnostics).
 unsigned short ArithmeticControlWord();
 #endif

@@ -5,13 +5,23 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QRect>
+#include <QStringList>
 #include <QValidator>
 
 namespace {
 
+// The classes registered with InstallLineEditAccessible().
+QStringList &registeredClasses()
+{
+    static QStringList classes;
+    return classes;
+}
+
+// Qt asks for each class of an object from its own up to QObject: the first
+// registered one answers.
 QAccessibleInterface *lineEditFactory(const QString &className, QObject *object)
 {
-    if (className != QLatin1String("QLineEdit"))
+    if (!registeredClasses().contains(className))
         return nullptr;
     auto *edit = qobject_cast<QLineEdit *>(object);
     return edit ? new LineEditAccessible(edit) : nullptr;
@@ -238,11 +248,14 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
     lineEdit()->setText(lineEdit()->text().replace(startOffset, endOffset - startOffset, text));
 }
 
-void InstallLineEditAccessible()
+void InstallLineEditAccessible(const char *className)
 {
     static const bool installed = [] {
         QAccessible::installFactory(lineEditFactory);
         return true;
     }();
     Q_UNUSED(installed);
+    const QString name = QString::fromLatin1(className);
+    if (!registeredClasses().contains(name))
+        registeredClasses().append(name);
 }

@@ -6,11 +6,13 @@
 class QLineEdit;
 
 // What a screen reader learns about a one-line edit: Qt's own line-edit
-// interface, told over, with one difference. Qt 6.4 answers the question for
-// the text attributes at an offset with an empty run (start = end = offset);
-// Orca builds the line it speaks from those runs and drops the last character
-// ("20,5" for "20,55"). A line edit has no attributes of its own, so here one
-// run covers the whole text.
+// interface, told over, with one difference. It works around a fault of Qt's
+// AT-SPI bridge, seen in Qt 6.4.2 and still in Qt 6.8.2: asked for the text
+// attributes at an offset (GetAttributeRun), it answers for a QLineEdit with an
+// empty run (start = end = offset); Orca 43 builds the line it speaks from
+// those runs and reads the value one character short ("20,5" for "20,55"). A
+// line edit has no attributes of its own, so here one run covers the whole
+// text.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface
@@ -54,7 +56,9 @@ private:
     bool showsText() const;
 };
 
-// Makes every QLineEdit of the process (and every class derived from it) get
-// a LineEditAccessible. Idempotent; call it once a QApplication exists, so
-// that it takes precedence over Qt's own line-edit interface.
-void InstallLineEditAccessible();
+// Gives the line edits of the class named (a QLineEdit subclass with its own
+// meta-object, and the classes derived from it) a LineEditAccessible; other
+// line edits keep Qt's own interface. The edit controls register themselves.
+// Idempotent; call it once a QApplication exists, so that it takes precedence
+// over Qt's own line-edit interface.
+void InstallLineEditAccessible(const char *className);

@@ -5,7 +5,8 @@
 
 // The decimal separator of the user's locale: the first character of its
 // decimal symbol, "." where it gives none. Read at first use and again by
-// ReadDecimalSeparator() when the system announces a locale change.
+// ReadDecimalSeparator(), which the application object (platform/Application)
+// alone calls when the system announces a locale change.
 QChar DecimalSeparator();
 void ReadDecimalSeparator();
 // Overrides the separator until the next ReadDecimalSeparator() (tests, tools).

@@ -218,6 +218,7 @@ step package "the Debian package from debian/ (its tests offscreen), built twice
   "$build dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc"
 package() {
   local work="$root/build-deb"
+  cmake -P "$root/cmake/check_changelog_version.cmake" || return 1
   build_deps || return 1
   rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
   copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
@@ -289,7 +290,7 @@ arm64() {
   build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.toolchain.cmake" \
     -DCMAKE_PREFIX_PATH=/usr/lib/aarch64-linux-gnu/cmake -DCMAKE_BUILD_TYPE=Release || return 1
   # The offscreen tests under the emulator; the Xvfb runs stay with the unit step.
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
   # The package from debian/, cross-built; its tests are the ones just run.
   local work="$root/build-deb-arm64"
   build_deps arm64 nocheck || return 1
@@ -339,7 +340,7 @@ windows() {
   build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release || return 1
   # Offscreen under wine, then the window tests with the windows platform.
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L unit) || return 1
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
   (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
   "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindowFixture.h"
 
+#include "numbers/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/Locale.h"
 #include "platform/MessageDialog.h"
@@ -9,6 +10,7 @@
 
 MainWindowFixture::MainWindowFixture()
 {
+    InitArithmeticUnit();
     SetDecimalSeparator(u',');
     ErrorBox::setHandler([this](const QString &, const QString &text) { errors.append(text); });
     MessageDialog::setHandler(
@@ -22,6 +24,24 @@ MainWindowFixture::~MainWindowFixture()
     form.reset();
     ErrorBox::setHandler({});
     MessageDialog::setHandler({});
+}
+
+QWidget *MainWindowFixture::window(Window which) const
+{
+    switch (which) {
+    case Window::Main:
+        return form.get();
+    case Window::About:
+        return box;
+    }
+    qFatal("no such window");
+}
+
+bool MainWindowFixture::showActive(Window which)
+{
+    if (which == Window::Main)
+        return ShowActive(form.get());
+    return OpenActive(box);
 }
 
 QStringList MainWindowFixture::results() const

@@ -6,6 +6,7 @@
 
 #include "WindowTestSupport.h"
 
+#include <QMetaType>
 #include <QPointer>
 #include <QStringList>
 
@@ -26,6 +27,10 @@ inline const QStringList kSentinels{"r1", "r2", "r3", "r4", "r5"};
 // program named as the visitor's source.
 inline const QString kSiteAddress = QStringLiteral("http://www.steuerlupe.example/?srcid=steuerlupe");
 
+// One of the calculator's two windows.
+enum class Window { Main, About };
+Q_DECLARE_METATYPE(Window)
+
 // The calculator's windows for one test, made as the program makes them: the
 // main window and its about box, not shown yet. The error boxes and message
 // dialogs they would show are recorded instead, and a stand-in opener catches
@@ -41,6 +46,12 @@ struct MainWindowFixture
     QStringList results() const;
     // Writes the sentinels into the result fields.
     void markResults();
+
+    QWidget *window(Window which) const;
+    // Shows the window active: the main window, or the about box opened
+    // without waiting for it to close (modal, as "&Info" shows it). False
+    // when it never got there.
+    [[nodiscard]] bool showActive(Window which);
 
     FakeOpener opener;   // the address catcher
     QStringList errors;  // the texts of the error boxes

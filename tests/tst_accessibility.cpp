@@ -5,6 +5,7 @@
 #include "app/info.h"
 #include "controls/Buttons2.h"
 #include "controls/NumEd.h"
+#include "platform/LineEditAccessible.h"
 
 #include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
@@ -18,10 +19,6 @@
 #include <QTest>
 
 #include <memory>
-
-// The window a row's control sits in.
-enum class Root { MainWindow, AboutBox };
-Q_DECLARE_METATYPE(Root)
 
 // How a row changes (or leaves unchanged) an input of the main window.
 enum class Change { TypedPrice, PastedPrice, QuickRate17, Neu, RewriteOnLeaving, SameQuickRate, NeuOnEmptyPrice };
@@ -48,6 +45,7 @@ private slots:
     void lineEditReadsAsOneRun_data();
     void lineEditReadsAsOneRun();
     void lineEditCharactersLieWhereTheyAreDrawn();
+    void otherLineEditsKeepQtsInterface();
     void aboutBoxTextReadsInWholeRuns();
     void windowSaysWhereToBegin();
     void changedResultsAreAnnounced_data();
@@ -56,8 +54,7 @@ private slots:
     void nothingIsAnnouncedWithoutAChange();
 
 private:
-    QWidget *root(Root window) const;
-    QWidget *control(Root window, const char *name) const { return Child<QWidget>(root(window), name); }
+    QWidget *control(Window window, const char *name) const { return Child<QWidget>(m_main->window(window), name); }
 
     void apply(Change change);
 
@@ -91,17 +88,6 @@ void tst_Accessibility::cleanup()
     m_main.reset();
 }
 
-QWidget *tst_Accessibility::root(Root window) const
-{
-    switch (window) {
-    case Root::MainWindow:
-        return m_main->form.get();
-    case Root::AboutBox:
-        return m_main->box;
-    }
-    qFatal("no such window");
-}
-
 void tst_Accessibility::numberFieldIsNamedByItsLabel_data()
 {
     // One row a line, as a table reads.
@@ -127,8 +113,8 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel()
     QFETCH(QString, name);
     QFETCH(bool, readOnly);
     QFETCH(QString, unit);
-    QWidget *field = control(Root::MainWindow, QTest::currentDataTag());
-    auto *label = qobject_cast<QLabel *>(control(Root::MainWindow, qPrintable(labelName)));
+    QWidget *field = control(Window::Main, QTest::currentDataTag());
+    auto *label = qobject_cast<QLabel *>(control(Window::Main, qPrintable(labelName)));
     QVERIFY(label);
 
     QAccessibleInterface *iface = accessible(field);
@@ -153,22 +139,22 @@ void tst_Accessibility::numberFieldIsNamedByItsLabel()
 
 void tst_Accessibility::buttonIsNamedByItsCaption_data()
 {
-    QTest::addColumn<Root>("window");
+    QTest::addColumn<Window>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");
-    QTest::newRow("LoeschBtn") << Root::MainWindow << "Neu"
+    QTest::newRow("LoeschBtn") << Window::Main << "Neu"
                                << "Preis löschen";
     for (int i = 1; i <= 6; ++i) {
         const QByteArray button = "Button" + QByteArray::number(i);
-        QTest::newRow(button.constData()) << Root::MainWindow << QString::number(16 + i)
+        QTest::newRow(button.constData()) << Window::Main << QString::number(16 + i)
                                           << QStringLiteral("neuen Mwst.-Satz auf %1 % setzen").arg(16 + i);
     }
-    QTest::newRow("OKBtn") << Root::AboutBox << "OK" << QString();
+    QTest::newRow("OKBtn") << Window::About << "OK" << QString();
 }
 
 void tst_Accessibility::buttonIsNamedByItsCaption()
 {
-    QFETCH(Root, window);
+    QFETCH(Window, window);
     QFETCH(QString, name);
     QFETCH(QString, description);
     auto *button = qobject_cast<QAbstractButton *>(control(window, QTest::currentDataTag()));
@@ -196,14 +182,14 @@ void tst_Accessibility::bitmapButtonNameFollowsItsCaption()
 
 void tst_Accessibility::linkSaysThatItOpensTheWebSite_data()
 {
-    QTest::addColumn<Root>("window");
-    QTest::newRow("Label19") << Root::MainWindow;
-    QTest::newRow("Label1") << Root::AboutBox;
+    QTest::addColumn<Window>("window");
+    QTest::newRow("Label19") << Window::Main;
+    QTest::newRow("Label1") << Window::About;
 }
 
 void tst_Accessibility::linkSaysThatItOpensTheWebSite()
 {
-    QFETCH(Root, window);
+    QFETCH(Window, window);
     QWidget *link = control(window, QTest::currentDataTag());
     QAccessibleInterface *iface = accessible(link);
     QCOMPARE(iface->text(QAccessible::Name), MakerWebHost());
@@ -212,17 +198,17 @@ void tst_Accessibility::linkSaysThatItOpensTheWebSite()
 
 void tst_Accessibility::everyTabStopHasAName_data()
 {
-    QTest::addColumn<Root>("window");
+    QTest::addColumn<Window>("window");
     QTest::addColumn<int>("tabStops");
-    QTest::newRow("main window") << Root::MainWindow << 15;
-    QTest::newRow("about box") << Root::AboutBox << 1;
+    QTest::newRow("main window") << Window::Main << 15;
+    QTest::newRow("about box") << Window::About << 1;
 }
 
 void tst_Accessibility::everyTabStopHasAName()
 {
-    QFETCH(Root, window);
+    QFETCH(Window, window);
     QFETCH(int, tabStops);
-    QWidget *top = root(window);
+    QWidget *top = m_main->window(window);
     int found = 0;
     for (QWidget *widget : top->findChildren<QWidget *>()) {
         if (widget->window() != top || !(widget->focusPolicy() & Qt::TabFocus))
@@ -242,7 +228,7 @@ void tst_Accessibility::lineEditReadsAsOneRun_data()
     QTest::newRow("rise in per cent") << true << "1,72";
     QTest::newRow("exponent form") << true << " 1,4E+0039";
     QTest::newRow("empty") << true << "";
-    QTest::newRow("plain line edit") << false << "20,55";
+    QTest::newRow("the numeric field's base") << false << "20,55";
 }
 
 void tst_Accessibility::lineEditReadsAsOneRun()
@@ -251,8 +237,8 @@ void tst_Accessibility::lineEditReadsAsOneRun()
     QFETCH(QString, text);
     // Every line edit of the program is read so, the numeric field's base included.
     TNumEditQ number;
-    QLineEdit plain;
-    QLineEdit *edit = numberField ? &number : &plain;
+    TEdit2 base;
+    QLineEdit *edit = numberField ? &number : &base;
     edit->setText(text);
 
     QAccessibleInterface *iface = accessible(edit);
@@ -294,6 +280,16 @@ void tst_Accessibility::lineEditReadsAsOneRun()
     QVERIFY(!iface->state().editable);
 }
 
+// The fix of the line's runs is our edit controls' own: a line edit of
+// another class keeps Qt's interface.
+void tst_Accessibility::otherLineEditsKeepQtsInterface()
+{
+    TNumEditQ number;
+    QLineEdit plain;
+    QVERIFY(dynamic_cast<LineEditAccessible *>(accessible(&number)));
+    QVERIFY(!dynamic_cast<LineEditAccessible *>(accessible(&plain)));
+}
+
 void tst_Accessibility::lineEditCharactersLieWhereTheyAreDrawn()
 {
     // A magnifier or a mouse review finds each character at its place, and
@@ -321,7 +317,7 @@ void tst_Accessibility::aboutBoxTextReadsInWholeRuns()
 {
     // The about box's terms are Qt's read-only text edit: its runs hold their
     // characters (no empty run that would cut a line short).
-    QAccessibleTextInterface *text = accessible(control(Root::AboutBox, "Memo1"))->textInterface();
+    QAccessibleTextInterface *text = accessible(control(Window::About, "Memo1"))->textInterface();
     QVERIFY(text);
     const int length = text->characterCount();
     QCOMPARE_GT(length, 0);
@@ -359,17 +355,17 @@ void tst_Accessibility::apply(Change change)
         price->paste();
         return;
     case Change::QuickRate17:
-        QTest::mouseClick(control(Root::MainWindow, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(control(Window::Main, "Button1"), Qt::LeftButton);
         return;
     case Change::Neu:
     case Change::NeuOnEmptyPrice:
-        QTest::mouseClick(control(Root::MainWindow, "LoeschBtn"), Qt::LeftButton);
+        QTest::mouseClick(control(Window::Main, "LoeschBtn"), Qt::LeftButton);
         return;
     case Change::RewriteOnLeaving:
         QTest::keyClick(price, Qt::Key_Tab);
         return;
     case Change::SameQuickRate:
-        QTest::mouseClick(control(Root::MainWindow, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(control(Window::Main, "Button2"), Qt::LeftButton);
         return;
     }
     QFAIL("no such change");
@@ -396,7 +392,7 @@ void tst_Accessibility::changedResultsAreAnnounced()
     if (change == Change::RewriteOnLeaving)
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     TForm1 *form = m_main->form.get();
-    QVERIFY(ShowActive(form));
+    QVERIFY(m_main->showActive(Window::Main));
     auto *announcer = form->findChild<ResultAnnouncer *>();
     QVERIFY(announcer);
     // It is no control: no tab stop, no click target.
@@ -442,7 +438,7 @@ void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
     QVERIFY(announcer);
     // The first showing recalculates without a word (Orca reads the window
     // then), and so does a recalculation that no input's change started.
-    QVERIFY(ShowActive(form));
+    QVERIFY(m_main->showActive(Window::Main));
     form->Recalculate();
     QString said;
     if (change == Change::NeuOnEmptyPrice) {

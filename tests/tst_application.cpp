@@ -191,13 +191,15 @@ void tst_Application::errorDialog()
         QString caption, text, button;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        bool defaultAndCancel = false, modal = false;
+        bool messageBox = false, okButton = false, defaultAndCancel = false, modal = false;
         QString offCentre;
     } seen;
     QPointer<QMessageBox> shown;
     const auto look = [&](QDialog *dialog) {
         shown = qobject_cast<QMessageBox *>(dialog);
-        QVERIFY(shown);
+        seen.messageBox = shown;
+        if (!shown)
+            return;
         seen.caption = shown->windowTitle();
         seen.text = shown->text();
         seen.icon = shown->icon();
@@ -210,13 +212,16 @@ void tst_Application::errorDialog()
         if (CanPlaceWindows())
             (void)QTest::qWaitFor([&] { return OffCentre(shown).isEmpty(); }, kWindowTimeout);
         seen.offCentre = OffCentre(shown);
-        QVERIFY(ok);
-        act(closeBy, ok, shown.data());
+        seen.okButton = ok;
+        if (ok)
+            act(closeBy, ok, shown.data());
     };
     QVERIFY(WhileModal(
         [&] { MessageDialog::showError(QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."), &owner); },
         look));
 
+    QVERIFY(seen.messageBox);
+    QVERIFY(seen.okButton);
     QVERIFY(shown.isNull() || !shown->isVisible());
     QCOMPARE(seen.caption, QStringLiteral("Fehler"));
     QCOMPARE(seen.text, QStringLiteral("Die Datei \"x\" kann nicht geöffnet werden."));
@@ -270,9 +275,7 @@ void tst_Application::qtTextsFollowTheLocale()
 
 int main(int argc, char *argv[])
 {
-#if STEUERLUPE_X87
     InitArithmeticUnit();
-#endif
     RecordingApplication app(argc, argv);
     tst_Application test;
     return QTest::qExec(&test, argc, argv);

@@ -18,12 +18,9 @@ class tst_Arith : public QObject
     Q_OBJECT
 
 private slots:
-#if STEUERLUPE_X87
-    void initTestCase()
-    {
-        InitArithmeticUnit();
-    }
+    void initTestCase() { InitArithmeticUnit(); }
 
+#if STEUERLUPE_X87
     void controlWordIsExtendedNearest()
     {
         // Start from 53-bit precision, rounding toward zero, which the set-up must undo.

@@ -70,12 +70,7 @@ class tst_Extended : public QObject
     Q_OBJECT
 
 private slots:
-#if STEUERLUPE_X87
-    void initTestCase()
-    {
-        InitArithmeticUnit();
-    }
-#endif
+    void initTestCase() { InitArithmeticUnit(); }
 
     void defaultIsPositiveZero()
     {

@@ -30,14 +30,12 @@ class tst_Haupt : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
     void layout_data();
     void layout();
     void windowFrame();
-    void maximiseRequestChangesNothing();
     void numberFieldLooks_data();
     void numberFieldLooks();
     void fonts_data();
@@ -73,7 +71,6 @@ private:
     T *child(const char *name) const;
     QStringList results() const;
     void markResults();
-    void showActive();
     void type(TNumEditQ *field, const QString &text);
     void paste(TNumEditQ *field, const QString &text);
     TForm1 *form() const { return m_main->form.get(); }
@@ -89,13 +86,6 @@ QColor pixelAt(QWidget *widget, QPoint pos)
 }
 
 } // namespace
-
-void tst_Haupt::initTestCase()
-{
-#if STEUERLUPE_X87
-    InitArithmeticUnit();
-#endif
-}
 
 void tst_Haupt::init()
 {
@@ -126,11 +116,6 @@ QStringList tst_Haupt::results() const
 void tst_Haupt::markResults()
 {
     m_main->markResults();
-}
-
-void tst_Haupt::showActive()
-{
-    QVERIFY(ShowActive(form()));
 }
 
 // Types into a field as a user would: click into it, select everything, type.
@@ -218,7 +203,7 @@ void tst_Haupt::layout()
     QFETCH(QString, className);
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QWidget *control = child<QWidget>(QTest::currentDataTag());
     QCOMPARE(control->metaObject()->className(), className);
     QCOMPARE(control->parentWidget()->objectName(), parentName);
@@ -237,7 +222,7 @@ void tst_Haupt::layout()
 
 void tst_Haupt::windowFrame()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QCOMPARE(form()->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
     QCOMPARE(form()->centralWidget()->geometry(), QRect(0, form()->menuBar()->height(), 546, 503));
     QCOMPARE(form()->size(), QSize(546, 503 + form()->menuBar()->height()));
@@ -258,23 +243,6 @@ void tst_Haupt::windowFrame()
     SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
     // Centred with its frame, also once a window manager has added it.
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(form()), QString(), kWindowTimeout);
-}
-
-// A maximise request leaves the window as it is: a window manager refuses it,
-// and what Qt's own Wayland decoration (which draws a maximise button whatever
-// the window's flags and size limits) asks for is taken back.
-void tst_Haupt::maximiseRequestChangesNothing()
-{
-    showActive();
-    const QSize size = form()->size();
-    const MaximiseAnswer answer = RequestMaximise(form());
-    if (answer == MaximiseAnswer::None && !WindowManagerRuns())
-        QSKIP("No window manager here: nothing answers a maximise request");
-    // A window manager refuses it (no answer at all); where it is reported
-    // (Qt's own Wayland decoration), the window takes it back.
-    QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
-    QVERIFY(!(form()->windowState() & Qt::WindowMaximized));
-    QTRY_COMPARE(form()->size(), size);
 }
 
 void tst_Haupt::numberFieldLooks_data()
@@ -301,7 +269,7 @@ void tst_Haupt::numberFieldLooks()
     QFETCH(bool, readOnly);
     QFETCH(QColor, ink);
     QFETCH(QColor, background);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *field = edit(QTest::currentDataTag());
     QCOMPARE(field->isReadOnly(), readOnly);
     QCOMPARE(field->Nkst(), 2);
@@ -353,7 +321,7 @@ void tst_Haupt::fonts()
 
 void tst_Haupt::panelsAndBevel()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     auto *heute = child<QLabel>("Panel1");
     QCOMPARE(heute->text(), QStringLiteral("Heute"));
     QCOMPARE(child<QLabel>("Panel2")->text(), QStringLiteral("Zukunft"));
@@ -384,7 +352,7 @@ void tst_Haupt::panelsAndBevel()
 void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 {
     QCOMPARE(results(), QStringList(5, QStringLiteral("0,00")));
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QCOMPARE(results(), kStartResults);
     QCOMPARE(edit("AktPreisEdit")->text(), QStringLiteral("149,00"));
     QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
@@ -404,7 +372,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 void tst_Haupt::tabOrder()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form(), Qt::Key_Tab);
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < 15; ++i) {
@@ -462,7 +430,7 @@ void tst_Haupt::workedExamples()
     QFETCH(QStringList, expected);
     if (pastePrice)
         SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     type(edit("NeuerMwstSatzEdit"), newRate);
     type(edit("AktMwstSatzEdit"), rate);
     if (pastePrice)
@@ -476,7 +444,7 @@ void tst_Haupt::workedExamples()
 
 void tst_Haupt::typedCharacterByCharacter()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *price = edit("AktPreisEdit");
     type(price, QString());
     const QStringList net{"0,86", "0,86", "1,03", "0,00", "0,00"};
@@ -529,7 +497,7 @@ void tst_Haupt::faults()
     QFETCH(QString, error);
     QFETCH(QStringList, expected);
     SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
     TNumEditQ *last = edit(qPrintable(lastInput));
@@ -558,7 +526,7 @@ void tst_Haupt::faults()
 
 void tst_Haupt::rateMinus100TypedAfterMinus10()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *rate = edit("AktMwstSatzEdit");
     type(rate, QStringLiteral("-10"));
     const QStringList minus10 = results();
@@ -623,7 +591,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     // Far above what a user would notice, so that a slow machine does not fail it.
     constexpr double responsiveMs = 2000;
     SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     TNumEditQ *input = edit(qPrintable(field));
     QTest::mouseClick(input, Qt::LeftButton);
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
@@ -697,7 +665,7 @@ void tst_Haupt::quickRateButtons()
     QFETCH(QString, rateText);
     QFETCH(QString, newPrice);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     // A price typed in short form is rewritten when the button takes the focus.
     type(edit("AktPreisEdit"), QStringLiteral("149"));
     auto *button = child<QPushButton>(QTest::currentDataTag());
@@ -711,7 +679,7 @@ void tst_Haupt::quickRateButtons()
 
 void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 {
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     markResults();
     QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
     QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
@@ -723,7 +691,7 @@ void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 void tst_Haupt::neuClearsPriceAndFocusesIt()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     auto *neu = child<QPushButton>("LoeschBtn");
     QCOMPARE(neu->text(), QStringLiteral("Neu"));
     QTest::mouseClick(neu, Qt::LeftButton);
@@ -779,7 +747,7 @@ void tst_Haupt::enterClicksTheFocusedButton()
     QFETCH(QString, newRate);
     QFETCH(QString, focusAfter);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QWidget *control = child<QWidget>(qPrintable(focused));
     control->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(control->hasFocus());
@@ -804,7 +772,7 @@ void tst_Haupt::beendenClosesWindow()
     // A mnemonic goes to the active window.
     if (byKey)
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     QMenuBar *bar = form()->menuBar();
     QAction *beenden = child<QAction>("Beenden1");
     if (byKey)
@@ -820,7 +788,7 @@ void tst_Haupt::beendenClosesWindow()
 void tst_Haupt::longValuesShowTheirStart()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation); // the price is typed and left by Tab
-    showActive();
+    QVERIFY(m_main->showActive(Window::Main));
     type(edit("AktPreisEdit"), QStringLiteral("12000000"));
     QTest::keyClick(edit("AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
     QCOMPARE(results(), (QStringList{"1655172,41", "10344827,59", "12206896,55", "206896,55", "1,72"}));

@@ -41,6 +41,7 @@ private slots:
     void layout_data();
     void layout();
     void windowFrame();
+    void maximiseRequestChangesNothing_data();
     void maximiseRequestChangesNothing();
     void looks_data();
     void looks();
@@ -61,13 +62,18 @@ private slots:
     void minimisedWhileModalComesBack();
 
 private:
+    // How a modal showing of the box went.
+    struct ModalRun
+    {
+        bool shown = false; // the box became the active modal window
+        int result = 0;
+    };
+
     template<typename T>
     T *child(const char *name) const;
     template<typename T>
     T *formChild(const char *name) const;
-    int runModal(const std::function<void()> &whileShown);
-    void openBox();
-    void showFormActive();
+    ModalRun runModal(const std::function<void()> &whileShown);
     QStringList results() const;
     TForm1 *form() const { return m_main->form.get(); }
     TInfoBox *box() const { return m_main->box; }
@@ -77,7 +83,8 @@ private:
 
 namespace {
 
-const QString kVersion = QStringLiteral("Version 1.0.2005.07.27");
+// The version of the build (cmake/version.cmake).
+const QString kVersion = QStringLiteral("Version " STEUERLUPE_VERSION_TEXT);
 const QColor kFormColour(236, 233, 216);
 
 } // namespace
@@ -123,27 +130,13 @@ QStringList tst_Info::results() const
 }
 
 // Shows the box modally, as "&Info" does, runs `whileShown` once the box is
-// the active window, and returns the result the box ended with (-1: still up
-// afterwards, ended by force).
-int tst_Info::runModal(const std::function<void()> &whileShown)
+// the active window, and says whether it got there and the result the box
+// ended with (-1: still up afterwards, ended by force).
+tst_Info::ModalRun tst_Info::runModal(const std::function<void()> &whileShown)
 {
-    int result = 0;
-    const bool ran = WhileModal([&] { result = box()->exec(); }, [&](QDialog *) { whileShown(); });
-    [&] { QVERIFY(ran); }();
-    return result;
-}
-
-// Shows the box without waiting for it to close.
-void tst_Info::openBox()
-{
-    box()->open();
-    QVERIFY(QTest::qWaitForWindowExposed(box(), kWindowTimeout));
-    QVERIFY(Activate(box()));
-}
-
-void tst_Info::showFormActive()
-{
-    QVERIFY(ShowActive(form()));
+    ModalRun run;
+    run.shown = WhileModal([&] { run.result = box()->exec(); }, [&](QDialog *) { whileShown(); });
+    return run;
 }
 
 void tst_Info::layout_data()
@@ -222,18 +215,33 @@ void tst_Info::windowFrame()
     }
 }
 
-// As the main window: Qt's own Wayland decoration offers to maximise the box.
+void tst_Info::maximiseRequestChangesNothing_data()
+{
+    QTest::addColumn<Window>("which");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("main window") << Window::Main << QSize(); // as it was shown
+    QTest::newRow("about box") << Window::About << QSize(570, 384);
+}
+
+// A maximise request leaves either window as it is: a window manager refuses
+// it, and what Qt's own Wayland decoration (which draws a maximise button
+// whatever the window's flags and size limits) asks for is taken back.
 void tst_Info::maximiseRequestChangesNothing()
 {
-    openBox();
-    const MaximiseAnswer answer = RequestMaximise(box());
+    QFETCH(Window, which);
+    QFETCH(QSize, size);
+    QWidget *window = m_main->window(which);
+    QVERIFY(m_main->showActive(which));
+    if (!size.isValid())
+        size = window->size();
+    const MaximiseAnswer answer = RequestMaximise(window);
     if (answer == MaximiseAnswer::None && !WindowManagerRuns())
         QSKIP("No window manager here: nothing answers a maximise request");
     // A window manager refuses it (no answer at all); where it is reported
     // (Qt's own Wayland decoration), the window takes it back.
     QCOMPARE_NE(answer, MaximiseAnswer::Stayed);
-    QVERIFY(!(box()->windowState() & Qt::WindowMaximized));
-    QTRY_COMPARE(box()->size(), QSize(570, 384));
+    QVERIFY(!(window->windowState() & Qt::WindowMaximized));
+    QTRY_COMPARE(window->size(), size);
 }
 
 void tst_Info::looks_data()
@@ -369,14 +377,18 @@ void tst_Info::captionsSetOnEveryShow()
         QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
     };
 
-    QCOMPARE(runModal(look), int(mrOk));
+    ModalRun run = runModal(look);
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, int(mrOk));
     QCOMPARE(seen, (QStringList{form()->windowTitle(), kVersion}));
     QCOMPARE(form()->windowTitle(), QStringLiteral("Steuerlupe - Rechner zur Mehrwertsteuererhöhung"));
 
     seen.clear();
     form()->setWindowTitle(QStringLiteral("Anderer Titel"));
     version->setText(QStringLiteral("..."));
-    QCOMPARE(runModal(look), int(mrOk));
+    run = runModal(look);
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, int(mrOk));
     QCOMPARE(seen, (QStringList{QStringLiteral("Anderer Titel"), kVersion}));
 }
 
@@ -405,16 +417,23 @@ void tst_Info::closing()
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     auto *ok = child<TBitBtn2>("OKBtn");
     auto *memo = child<QPlainTextEdit>("Memo1");
+    QWidget *clickedInto = nullptr; // where a click into the memo put the focus
     const auto closeBox = [&] {
         QWindow *window = box()->windowHandle();
         if (inMemo) {
             QTest::mouseClick(window, Qt::LeftButton, {}, InWindow(memo, QPoint(40, 40)));
-            QCOMPARE(QApplication::focusWidget(), memo);
+            clickedInto = QApplication::focusWidget();
+            if (clickedInto != memo)
+                return;
         }
         // Through the window, as a user acts: keys to the focused control.
         act(how, ok, window);
     };
-    QCOMPARE(runModal(closeBox), result);
+    ModalRun run = runModal(closeBox);
+    QVERIFY(run.shown);
+    if (inMemo)
+        QCOMPARE(clickedInto, memo);
+    QCOMPARE(run.result, result);
     QVERIFY(!m_main->box.isNull()); // hidden, not destroyed
     QVERIFY(box()->isHidden());
     QCOMPARE(box()->result(), result);
@@ -422,18 +441,19 @@ void tst_Info::closing()
 
     // The same box shows again.
     bool shownAgain = false;
-    QCOMPARE(runModal([&] {
-                 shownAgain = box()->isVisible();
-                 QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
-             }),
-             int(mrOk));
+    run = runModal([&] {
+        shownAgain = box()->isVisible();
+        QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+    });
+    QVERIFY(run.shown);
+    QCOMPARE(run.result, int(mrOk));
     QVERIFY(shownAgain);
 }
 
 void tst_Info::centredAtFirstShowThenKeepsItsPlace()
 {
     SKIP_UNLESS(CanPlaceWindows(), kWhyNoPlacement);
-    openBox();
+    QVERIFY(m_main->showActive(Window::About));
     QTRY_COMPARE_WITH_TIMEOUT(OffCentre(box()), QString(), kWindowTimeout);
     // The widget learns of its frame with the window system's answer to the placement.
     QTRY_COMPARE_WITH_TIMEOUT(box()->frameGeometry(), box()->windowHandle()->frameGeometry(), kWindowTimeout);
@@ -444,7 +464,7 @@ void tst_Info::centredAtFirstShowThenKeepsItsPlace()
     box()->windowHandle()->close();
     QTRY_VERIFY(box()->isHidden());
 
-    openBox();
+    QVERIFY(m_main->showActive(Window::About));
     QTest::qWait(200);
     QCOMPARE(box()->windowHandle()->frameGeometry().topLeft(), moved);
     QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), form()->windowTitle());
@@ -459,7 +479,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    openBox();
+    QVERIFY(m_main->showActive(Window::About));
     QCOMPARE(QApplication::focusWidget(), ok);
     QWindow *window = box()->windowHandle();
     QTest::keyClick(window, Qt::Key_Tab);
@@ -485,7 +505,7 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
 // input, and the box shows the main window's title.
 void tst_Info::infoMenuShowsBoxModally()
 {
-    showFormActive();
+    QVERIFY(m_main->showActive(Window::Main));
     auto *price = formChild<TNumEditQ>("AktPreisEdit");
     const QString priceText = price->text();
     QString title;
@@ -532,7 +552,7 @@ void tst_Info::focusAfterInfoBox()
     QFETCH(QString, focusedAfter);
     QFETCH(bool, selected);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    showFormActive();
+    QVERIFY(m_main->showActive(Window::Main));
     if (!focusedBefore.isEmpty()) {
         QWidget *control = formChild<QWidget>(qPrintable(focusedBefore));
         control->setFocus(Qt::TabFocusReason);
@@ -564,10 +584,10 @@ void tst_Info::focusAfterInfoBox()
 // back at once, still modal, and its modal loop goes on.
 void tst_Info::minimisedWhileModalComesBack()
 {
-    showFormActive();
+    QVERIFY(m_main->showActive(Window::Main));
     bool back = false;
     bool stillModal = false;
-    const int result = runModal([&] {
+    const ModalRun run = runModal([&] {
         // What the decoration's minimise button does; a window manager's
         // iconify comes back through the same window state.
         box()->windowHandle()->setWindowStates(Qt::WindowMinimized);
@@ -591,9 +611,10 @@ void tst_Info::minimisedWhileModalComesBack()
         stillModal = QApplication::activeModalWidget() == box();
         QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
     });
+    QVERIFY(run.shown);
     QVERIFY2(back, "the box did not come back, or did not stay");
     QVERIFY(stillModal);
-    QCOMPARE(result, int(mrOk));
+    QCOMPARE(run.result, int(mrOk));
 }
 
 QTEST_MAIN(tst_Info)

@@ -48,7 +48,7 @@ private slots:
 namespace {
 
 // A window with one numeric field as the calculator's: 89 pixels wide, Arial
-// 16 pixels bold, two decimals; shown and active.
+// 16 pixels bold, two decimals; to be shown active (showActive()).
 struct OneField
 {
     QWidget window;
@@ -66,8 +66,9 @@ struct OneField
         field->setFont(font);
         field->setFixedSize(89, 25);
         field->setNkst(2);
-        QVERIFY(ShowActive(&window));
     }
+
+    [[nodiscard]] bool showActive() { return ShowActive(&window); }
 };
 
 // Sends the clipboard's (or the selection's) text into `field` the way `how` names.
@@ -146,6 +147,7 @@ void tst_NumEdText::setValueShowsTheFirstCharacter()
     if (focused)
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     OneField w;
+    QVERIFY(w.showActive());
     TNumEditQ *focus = focused ? w.field : w.other;
     focus->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(focus->hasFocus() || !CanActivateWindows());
@@ -186,6 +188,7 @@ void tst_NumEdText::typingKeepsTheCaret()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     OneField w;
+    QVERIFY(w.showActive());
     w.field->clear();
     w.field->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(w.field->hasFocus());
@@ -221,6 +224,7 @@ void tst_NumEdText::tooltipShowsATextWiderThanTheField()
     QFETCH(int, width);
     QFETCH(QString, tip);
     OneField w;
+    QVERIFY(w.showActive());
     w.field->setText(text);
     w.field->setFixedWidth(width);
     QCOMPARE(w.field->toolTip(), tip);
@@ -301,6 +305,7 @@ void tst_NumEdText::pasteKeepsTheFirstLine()
     if (how == Paste::MiddleButton && !QGuiApplication::clipboard()->supportsSelection())
         QSKIP("This window system has no selection to paste with the middle button");
     OneField w;
+    QVERIFY(w.showActive());
     w.field->SetValue(149);
     w.field->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(w.field->hasFocus());

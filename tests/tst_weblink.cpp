@@ -2,7 +2,6 @@
 #include "app/haupt.h"
 #include "app/info.h"
 #include "controls/ShadLab.h"
-#include "numbers/Arith.h"
 
 #include "MainWindowFixture.h"
 #include "WindowTestSupport.h"
@@ -14,10 +13,6 @@
 #include <QWindow>
 
 #include <memory>
-
-// The window whose link a row presses: the main window's (Label19) or the about box's (Label1).
-enum class LinkWindow { Main, About };
-Q_DECLARE_METATYPE(LinkWindow)
 
 class tst_WebLink : public QObject
 {
@@ -36,24 +31,19 @@ private slots:
     void refusalShowsErrorDialog();
 
 private:
-    // Shows the link's window active: the main window, or the about box opened
-    // without waiting for it to close.
-    bool showWindow(LinkWindow which);
-    QWidget *window(LinkWindow which) const;
-    // Where a press on the link lands, in its window.
-    QPoint onLink(LinkWindow which) const;
+    QWidget *window(Window which) const { return m_main->window(which); }
+    // Where a press on the link lands, in its window: the main window's link
+    // (Label19) or the about box's (Label1).
+    QPoint onLink(Window which) const;
     // What a press must leave as it was: the main window's results, the about
     // box's title and version lines.
-    QStringList texts(LinkWindow which) const;
+    QStringList texts(Window which) const;
 
     std::unique_ptr<MainWindowFixture> m_main;
 };
 
 void tst_WebLink::initTestCase()
 {
-#if STEUERLUPE_X87
-    InitArithmeticUnit();
-#endif
     // As the application object does: the about box shows the application icon.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
 }
@@ -71,29 +61,14 @@ void tst_WebLink::cleanup()
     m_main.reset();
 }
 
-bool tst_WebLink::showWindow(LinkWindow which)
+QPoint tst_WebLink::onLink(Window which) const
 {
-    if (which == LinkWindow::Main)
-        return ShowActive(m_main->form.get());
-    m_main->box->open();
-    return QTest::qWaitForWindowExposed(m_main->box, kWindowTimeout) && Activate(m_main->box);
+    return InWindow(Child<QLabel>(window(which), which == Window::Main ? "Label19" : "Label1"), QPoint(10, 8));
 }
 
-QWidget *tst_WebLink::window(LinkWindow which) const
+QStringList tst_WebLink::texts(Window which) const
 {
-    if (which == LinkWindow::Main)
-        return m_main->form.get();
-    return m_main->box;
-}
-
-QPoint tst_WebLink::onLink(LinkWindow which) const
-{
-    return InWindow(Child<QLabel>(window(which), which == LinkWindow::Main ? "Label19" : "Label1"), QPoint(10, 8));
-}
-
-QStringList tst_WebLink::texts(LinkWindow which) const
-{
-    if (which == LinkWindow::Main)
+    if (which == Window::Main)
         return m_main->results();
     return {Child<TShadowLabel>(m_main->box, "TitelLabel")->text(),
             Child<TShadowLabel>(m_main->box, "VersLab")->text()};
@@ -101,10 +76,9 @@ QStringList tst_WebLink::texts(LinkWindow which) const
 
 void tst_WebLink::linkOpensAddressOnPress_data()
 {
-    QTest::addColumn<LinkWindow>("which");
+    QTest::addColumn<Window>("which");
     QTest::addColumn<Qt::MouseButton>("button");
-    for (const auto &[name, which] :
-         {std::pair{"main window", LinkWindow::Main}, std::pair{"about box", LinkWindow::About}}) {
+    for (const auto &[name, which] : {std::pair{"main window", Window::Main}, std::pair{"about box", Window::About}}) {
         QTest::addRow("%s, left", name) << which << Qt::LeftButton;
         QTest::addRow("%s, right", name) << which << Qt::RightButton;
         QTest::addRow("%s, middle", name) << which << Qt::MiddleButton;
@@ -114,11 +88,11 @@ void tst_WebLink::linkOpensAddressOnPress_data()
 // Any button opens the site, on the press; the window stays as it was.
 void tst_WebLink::linkOpensAddressOnPress()
 {
-    QFETCH(LinkWindow, which);
+    QFETCH(Window, which);
     QFETCH(Qt::MouseButton, button);
     SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
-    QVERIFY(showWindow(which));
-    if (which == LinkWindow::Main)
+    QVERIFY(m_main->showActive(which));
+    if (which == Window::Main)
         QCOMPARE(texts(which), kStartResults);
     const QStringList before = texts(which);
     const FakeOpener &opener = m_main->opener;
@@ -135,21 +109,21 @@ void tst_WebLink::linkOpensAddressOnPress()
 
 void tst_WebLink::quickPressesGiveOneRequestEach_data()
 {
-    QTest::addColumn<LinkWindow>("which");
+    QTest::addColumn<Window>("which");
     // A place beside the link, where a press opens nothing.
     QTest::addColumn<QByteArray>("besideName");
     QTest::addColumn<QPoint>("besidePos");
-    QTest::newRow("main window") << LinkWindow::Main << QByteArray("Label18") << QPoint(10, 8);
-    QTest::newRow("about box, the link's panel") << LinkWindow::About << QByteArray("AMPan") << QPoint(300, 10);
+    QTest::newRow("main window") << Window::Main << QByteArray("Label18") << QPoint(10, 8);
+    QTest::newRow("about box, the link's panel") << Window::About << QByteArray("AMPan") << QPoint(300, 10);
 }
 
 void tst_WebLink::quickPressesGiveOneRequestEach()
 {
-    QFETCH(LinkWindow, which);
+    QFETCH(Window, which);
     QFETCH(QByteArray, besideName);
     QFETCH(QPoint, besidePos);
     SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
-    QVERIFY(showWindow(which));
+    QVERIFY(m_main->showActive(which));
     const FakeOpener &opener = m_main->opener;
     QWindow *handle = window(which)->windowHandle();
     const QPoint at = onLink(which);
@@ -168,11 +142,10 @@ void tst_WebLink::quickPressesGiveOneRequestEach()
 
 void tst_WebLink::refusalShowsErrorDialog_data()
 {
-    QTest::addColumn<LinkWindow>("which");
+    QTest::addColumn<Window>("which");
     QTest::addColumn<bool>("openerInstalled");
     QTest::addColumn<int>("exitCode");
-    for (const auto &[name, which] :
-         {std::pair{"main window", LinkWindow::Main}, std::pair{"about box", LinkWindow::About}}) {
+    for (const auto &[name, which] : {std::pair{"main window", Window::Main}, std::pair{"about box", Window::About}}) {
         QTest::addRow("%s, no method available", name) << which << true << 3;
         QTest::addRow("%s, action failed", name) << which << true << 4;
         QTest::addRow("%s, no opener and no browser", name) << which << false << 0;
@@ -182,15 +155,15 @@ void tst_WebLink::refusalShowsErrorDialog_data()
 // A refusal is reported in the error dialog; the window stays open and unchanged.
 void tst_WebLink::refusalShowsErrorDialog()
 {
-    QFETCH(LinkWindow, which);
+    QFETCH(Window, which);
     QFETCH(bool, openerInstalled);
     QFETCH(int, exitCode);
     // A refusal must come from the opener's answer, not from a failed start.
     if (openerInstalled)
         SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
     SKIP_UNLESS(CanArrangeRefusal(), kWhyNoRefusal);
-    QVERIFY(showWindow(which));
-    if (which == LinkWindow::Main)
+    QVERIFY(m_main->showActive(which));
+    if (which == Window::Main)
         QCOMPARE(texts(which), kStartResults);
     const QStringList before = texts(which);
     FakeOpener refusing(exitCode, 0, openerInstalled);

@@ -36,7 +36,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Rechner zur Mehrwertsteuererhöhung")
 set(CPACK_PACKAGE_VENDOR Steuerlupe)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Steuerlupe)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Steuerlupe)
-# Steuerlupe-1.0.2005.07.27-win64-setup.exe and Steuerlupe-1.0.2005.07.27-win64.zip
+# Steuerlupe-VERSION-win64-setup.exe and Steuerlupe-VERSION-win64.zip
 # (packaging/windows/generator.cmake names each), the ZIP with one folder inside.
 set(CPACK_PACKAGE_FILE_NAME Steuerlupe-${STEUERLUPE_VERSION_TEXT}-win64)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/generator.cmake)

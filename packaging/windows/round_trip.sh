@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The installer's round trip under wine, in a new wine prefix of its own:
-#   round_trip.sh Steuerlupe-...-win64-setup.exe
+#   round_trip.sh Steuerlupe-VERSION-win64-setup.exe
+# (the name cpack gives it, VERSION from cmake/version.cmake; the uninstall
+# entry must show that version);
 # /S installs for the user; the installed program starts on an Xvfb display
 # with nothing from the build folder (no WINEPATH) and shows its main window;
 # the Start menu entry and the uninstaller's registry entry are there; /S on
 # the uninstaller then leaves no file, no entry and no registry key behind.
 set -euo pipefail
 setup=$(realpath "$1")
+version=$(basename "$setup" | sed -n 's/^Steuerlupe-\(.*\)-win64-setup\.exe$/\1/p')
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -22,6 +25,7 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset WINEPATH
 fail() { echo "round trip: $*" >&2; exit 1; }
+[ -n "$version" ] || fail "not an installer's name (Steuerlupe-VERSION-win64-setup.exe): $1"
 
 wineboot -i >/dev/null 2>&1
 wineserver -w
@@ -40,7 +44,7 @@ done
 echo "installed into $folder: $(cd "$folder" && find . -type f | sort | tr '\n' ' ')"
 [ -f "$shortcut" ] || fail "no Start menu entry"
 entry=$(wine reg query "$key" 2>/dev/null | tr -d '\r')
-for value in "DisplayName.*Steuerlupe" "DisplayVersion.*1\.0\.2005\.07\.27" "Publisher.*Steuerlupe" \
+for value in "DisplayName.*Steuerlupe" "DisplayVersion.*${version//./\\.}" "Publisher.*Steuerlupe" \
   "DisplayIcon.*steuerlupe\.exe,0" "UninstallString.*Deinstallieren\.exe"; do
   grep -q "$value" <<<"$entry" || fail "uninstall entry lacks $value: $entry"
 done

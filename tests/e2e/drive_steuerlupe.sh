@@ -14,12 +14,10 @@ set -uo pipefail
 
 program=$1
 desktop_entry=${2:-}
-failures=0
-passes=0
 address='http://www.steuerlupe.example/?srcid=steuerlupe'
-
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=e2e_kit.sh
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_kit.sh"
+key_delay=40 pause=0.15 clip_tries=40 quit_tries=50
 
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
@@ -40,23 +38,27 @@ chmod +x "$work/browser"
 start_program() {
   env LANG=de_DE.UTF-8 LC_ALL= LC_NUMERIC= LC_MESSAGES= LANGUAGE= "$@" "$program" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' | head -n 1)
-  if [ -z "$window" ]; then
-    echo "FAIL: the main window did not appear"
+  if ! wait_for_main_window 20 "$pid"; then
     kill "$pid" 2>/dev/null
     exit 1
   fi
 }
 
-# Clicks a point of the main window's client area, given in the coordinates
-# of its central widget (below the menu bar); $3 is the mouse button.
-click_in_window() {
-  local info x y height
+# What the clicks aim at, as points of the main window's central widget
+# (below the menu bar).
+declare -A click_target=(
+  [price_field]="240 53" # inside the price field (AktPreisEdit)
+  [web_link]="352 475"   # on the web site's link (Label19)
+)
+# Clicks a target of the main window; $2 is the mouse button (1 unless given).
+click_on() {
+  local info x y height dx dy
+  read -r dx dy <<<"${click_target[$1]}"
   info=$(xwininfo -id "$window")
   x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
   height=$(awk '/Height:/ {print $2}' <<<"$info")
-  xdotool mousemove $((x + $1)) $((y + height - 503 + $2)) click "${3:-1}"
+  xdotool mousemove $((x + dx)) $((y + height - 503 + dy)) click "${2:-1}"
   sleep 0.2
 }
 
@@ -98,10 +100,6 @@ activate_main() {
   sleep 0.3
 }
 activate_main
-
-key_delay=40 pause=0.15 clip_tries=40 quit_tries=50
-# shellcheck source=main_window_keys.sh
-. "$(dirname "${BASH_SOURCE[0]}")/main_window_keys.sh"
 
 check_centred "main window" "$window"
 
@@ -157,13 +155,13 @@ paste_check "\"19,99\\n\" pasted by Ctrl+V"
 type_into 0 "1"
 printf '19,99\r\n' | xclip -selection clipboard
 press ctrl+a
-click_in_window 240 53 3
+click_on price_field 3
 press udiaeresis              # "Einf&ügen"
 paste_check "\"19,99\\r\\n\" pasted by the context menu"
 type_into 0 "1"
 press BackSpace
 printf '19,99\n' | xclip -selection primary
-click_in_window 240 53 2
+click_on price_field 2
 paste_check "\"19,99\\n\" pasted by the middle button"
 
 go_to 9; press space          # "17"
@@ -182,7 +180,7 @@ expect_results "keypad Enter on 22" "2,76;17,23;21,02;1,03;5,17"
 go_to 0
 press ctrl+a
 printf 'nothing copied' | xclip -selection clipboard
-click_in_window 240 53 3
+click_on price_field 3
 press k
 copied=$(xclip -selection clipboard -o 2>/dev/null)
 if [ "$copied" = "19,99" ]; then pass "the context menu's \"Kopieren\" copies the price"; else fail "context menu and k copied '$copied'"; fi
@@ -195,14 +193,14 @@ read_field 2
 read_field 0
 price=$field_text
 if [ "$price" = "0,00" ]; then
-  echo "PASS: the emptied price is rewritten as 0,00 on leaving"; passes=$((passes + 1))
+  pass "the emptied price is rewritten as 0,00 on leaving"
 else
-  echo "FAIL: the emptied price reads '$price' after leaving"; failures=$((failures + 1))
+  fail "the emptied price reads '$price' after leaving"
 fi
 
 # The web link through the real xdg-open: the browser is started once with
 # the address, and no error dialog comes up.
-click_in_window 352 475
+click_on web_link
 for _ in $(seq 50); do
   [ -s "$work/browser.log" ] && break
   sleep 0.1
@@ -252,17 +250,17 @@ go_to 2
 press alt+i
 info=$(timeout 10 xdotool search --sync --onlyvisible --name '^Info$' | head -n 1)
 if [ -n "$info" ]; then
-  echo "PASS: Alt+I shows the about box"; passes=$((passes + 1))
+  pass "Alt+I shows the about box"
   check_centred "about box" "$info"
   press Escape
   sleep 0.5
   if xdotool search --onlyvisible --name '^Info$' >/dev/null; then
-    echo "FAIL: Esc did not close the about box"; failures=$((failures + 1))
+    fail "Esc did not close the about box"
   else
-    echo "PASS: Esc closes the about box"; passes=$((passes + 1))
+    pass "Esc closes the about box"
   fi
 else
-  echo "FAIL: Alt+I showed no about box"; failures=$((failures + 1))
+  fail "Alt+I showed no about box"
 fi
 # Xvfb has no window manager to give the focus back to the main window.
 activate_main
@@ -275,7 +273,7 @@ quit_program "first run"
 # (BROWSER=/bin/false) and the program says so in its error dialog.
 start_program BROWSER=/bin/false
 activate_main
-click_in_window 352 475
+click_on web_link
 dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Fehler$' | head -n 1)
 if [ -n "$dialog" ]; then
   pass "with BROWSER=/bin/false the link brings up the error dialog"
@@ -290,5 +288,4 @@ fi
 activate_main
 quit_program "second run"
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

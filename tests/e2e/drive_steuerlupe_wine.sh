@@ -12,12 +12,10 @@ set -uo pipefail
 
 wine_run=$1
 program=$2
-failures=0
-passes=0
 pid=""
-
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=e2e_kit.sh
+. "$(dirname "${BASH_SOURCE[0]}")/e2e_kit.sh"
+key_delay=60 pause=0.2 clip_tries=60 quit_tries=100
 
 work=$(mktemp -d)
 export STEUERLUPE_WINEPREFIX=$work/prefix
@@ -38,28 +36,13 @@ trap cleanup EXIT
 "$wine_run" reg add 'HKCU\Control Panel\International' /v sThousand /t REG_SZ /d . /f >/dev/null 2>&1
 WINEPREFIX=$STEUERLUPE_WINEPREFIX wineserver -w
 
-# Wine takes many seconds to start a program: the window is waited for with a
-# deadline.
+# Wine takes many seconds to start a program.
 "$wine_run" "$program" -platform windows &
 pid=$!
-window=""
-for _ in $(seq 120); do
-  window=$(xdotool search --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
-done
-if [ -z "$window" ]; then
-  echo "FAIL: the main window did not appear within 60 s"
-  exit 1
-fi
+wait_for_main_window 60 "$pid" || exit 1
 pass "the main window appeared ($(xdotool getwindowname "$window"))"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 sleep 0.5
-
-key_delay=60 pause=0.2 clip_tries=60 quit_tries=100
-# shellcheck source=main_window_keys.sh
-. "$(dirname "${BASH_SOURCE[0]}")/main_window_keys.sh"
 
 expect_results "start values" "20,55;128,45;151,57;2,57;1,72"
 
@@ -78,5 +61,4 @@ expect_results "quick rate 19" "27,59;172,41;205,17;5,17;2,59"
 quit_program "under wine"
 pid=""
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -16,10 +16,8 @@ set -uo pipefail
 
 program=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-failures=0
-passes=0
-pass() { echo "PASS: $*"; passes=$((passes + 1)); }
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=e2e_kit.sh
+. "$here/e2e_kit.sh"
 
 # Orca refuses to start beside another Orca of the same user (it looks for one
 # by name among the user's processes), and its --replace would end that one.
@@ -160,11 +158,7 @@ pass "Orca speaks: $heard"
 start=$(mark)
 env "${german[@]}" BROWSER=/bin/true "$program" &
 program_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' | head -n 1)
-if [ -z "$window" ]; then
-  echo "FAIL: the main window did not appear"
-  exit 1
-fi
+wait_for_main_window 30 "$program_pid" || exit 1
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
 
 # At start Orca names the window and tells where to begin.
@@ -231,5 +225,4 @@ expect ctrl+v "Benachrichtigung neuer Preis 20,16 Euro, Preiserhöhung 0,17 Euro
 stop_pid "$clipboard_pid"
 clipboard_pid=""
 
-echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish

@@ -7,6 +7,7 @@
 # abort, no core dump, no advice to reinstall.
 # Usage: without_display.sh <program>
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_kit.sh"
 program=$1
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
@@ -19,8 +20,6 @@ while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock"
   free_display=$((free_display + 1))
 done
 
-passed=0
-failed=0
 # check <name> <language> <expected text> <env arguments...>
 # The expected text is a pattern: * stands for any text.
 check() {
@@ -33,13 +32,11 @@ check() {
   lines=$(printf '%s\n' "$output" | grep -c .)
   if [ "$status" -eq 1 ] && [ "$lines" -eq 1 ] && [[ "$output" == $expected ]] \
     && [[ "$output" != *[Rr]einstall* ]]; then
-    echo "PASS $name: $output"
-    passed=$((passed + 1))
+    pass "$name: $output"
   else
-    echo "FAIL $name: status $status, $lines lines:"
+    fail "$name: status $status, $lines lines:"
     printf '%s\n' "$output" | sed 's/^/    /'
     echo "    expected status 1 and one line: $expected"
-    failed=$((failed + 1))
   fi
 }
 
@@ -64,5 +61,4 @@ check "Wayland session choosing XWayland, neither there" de_DE.UTF-8 \
   "Steuerlupe braucht eine grafische Oberfläche: X11-Anzeige „:$free_display“ nicht erreichbar; Wayland-Anzeige „steuerlupe-nowhere“ nicht erreichbar." \
   WAYLAND_DISPLAY=steuerlupe-nowhere DISPLAY=":$free_display"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -11,34 +11,26 @@ function(steuerlupe_wayland_test name)
   if(NOT WESTON)
     return()
   endif()
-  add_test(NAME ${name}_wayland COMMAND ${STEUERLUPE_WITH_WESTON} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}_wayland PROPERTIES
-                       ENVIRONMENT "QT_QPA_PLATFORM=wayland;QT_IM_MODULE=compose"
-                       LABELS "wayland" RUN_SERIAL TRUE)
-  set_property(TEST ${name}_wayland APPEND PROPERTY ENVIRONMENT ${STEUERLUPE_SANITIZER_ENV})
+  steuerlupe_add_test(${name}_wayland LABELS wayland ENVIRONMENT QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose
+                      RUN_SERIAL COMMAND ${STEUERLUPE_WITH_WESTON} $<TARGET_FILE:${name}>)
 endfunction()
 
 # The main window's client area, as the X server shows it and as weston shows
 # it, compared pixel for pixel. Both are drawn by Qt's raster engine from the
 # same fonts into shared memory, and weston's pixman renderer composites the
 # opaque client area unscaled, so not one pixel may differ.
-find_program(XDOTOOL_FOR_WAYLAND xdotool)
-if(WESTON AND WESTON_SCREENSHOOTER AND XVFB_RUN AND XDOTOOL_FOR_WAYLAND)
+if(WESTON AND WESTON_SCREENSHOOTER AND XVFB_RUN AND XDOTOOL)
   add_executable(client_area ${CMAKE_CURRENT_LIST_DIR}/client_area.cpp)
   target_link_libraries(client_area PRIVATE Qt6::Gui steuerlupe_flags)
-  add_test(NAME wayland_client_area
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-                   ${CMAKE_CURRENT_LIST_DIR}/compare_client_area.sh $<TARGET_FILE:steuerlupe>
-                   $<TARGET_FILE:client_area> 0)
-  set_tests_properties(wayland_client_area PROPERTIES LABELS "wayland" RUN_SERIAL TRUE TIMEOUT 120)
+  steuerlupe_add_test(wayland_client_area LABELS wayland RUN_SERIAL TIMEOUT 120
+                      COMMAND ${STEUERLUPE_ON_XVFB} ${CMAKE_CURRENT_LIST_DIR}/compare_client_area.sh
+                              $<TARGET_FILE:steuerlupe> $<TARGET_FILE:client_area> 0)
 endif()
 
 # The program started as a Wayland session starts it: through XWayland where
 # there is one (with the window rules as X11 hints), natively where not.
 find_program(XWAYLAND Xwayland)
-find_program(XPROP xprop)
-if(WESTON AND XWAYLAND AND XDOTOOL_FOR_WAYLAND AND XPROP)
-  add_test(NAME wayland_session_choice
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/session_choice.sh $<TARGET_FILE:steuerlupe>)
-  set_tests_properties(wayland_session_choice PROPERTIES LABELS "wayland" RUN_SERIAL TRUE TIMEOUT 120)
+if(WESTON AND XWAYLAND AND XDOTOOL AND XPROP)
+  steuerlupe_add_test(wayland_session_choice LABELS wayland RUN_SERIAL TIMEOUT 120
+                      COMMAND ${CMAKE_CURRENT_LIST_DIR}/session_choice.sh $<TARGET_FILE:steuerlupe>)
 endif()

@@ -1,8 +1,32 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Windows build's tests. CTest runs every QtTest program under the
-# cross-compiling emulator (cmake/windows.cmake: wine, offscreen platform);
-# the window tests run once more with Qt's real windows platform, wine drawing
-# the windows on an Xvfb display of their own.
+# The Windows build's tests. Cross-built, CTest runs every QtTest program
+# under wine (run_under_wine.sh below, offscreen platform); the window tests
+# run once more with Qt's real windows platform, wine drawing the windows on an
+# Xvfb display of their own.
+
+# Cross-built, the tests and the program run under wine: a private prefix in
+# the build folder, Qt's DLLs through WINEPATH, the offscreen platform unless
+# the command line names another, QtTest's results through a file. The
+# runner is the cross-compiling emulator of every test program made below.
+if(CMAKE_CROSSCOMPILING)
+  find_program(WINE wine)
+  if(WINE)
+    set(STEUERLUPE_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+    # Qt's offscreen platform on Windows reads font files from one folder and
+    # knows no font aliases: with Liberation Sans alone there, Arial resolves
+    # to its metric twin, as fontconfig has it on Linux.
+    set(STEUERLUPE_WINE_FONTS ${CMAKE_BINARY_DIR}/fonts)
+    file(GLOB liberation_sans /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf)
+    if(NOT liberation_sans)
+      message(FATAL_ERROR "Liberation Sans not found: install fonts-liberation")
+    endif()
+    file(COPY ${liberation_sans} DESTINATION ${STEUERLUPE_WINE_FONTS})
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh.in ${CMAKE_BINARY_DIR}/run_under_wine.sh @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(STEUERLUPE_WINE_RUN ${CMAKE_BINARY_DIR}/run_under_wine.sh)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${STEUERLUPE_WINE_RUN})
+  endif()
+endif()
 
 # The window tests that run once more with the windows platform: the ones
 # about what differs on Windows (typing and the decimal symbol, the shell's
@@ -24,24 +48,19 @@ function(steuerlupe_windows_platform_test name)
   if(NOT STEUERLUPE_WINE_RUN OR NOT XVFB_RUN)
     return()
   endif()
-  add_test(NAME ${name}_windows
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${STEUERLUPE_WINE_RUN} $<TARGET_FILE:${name}>
-                   -platform windows)
-  set_tests_properties(${name}_windows PROPERTIES LABELS "windows" RUN_SERIAL TRUE TIMEOUT 300)
+  steuerlupe_add_test(${name}_windows LABELS windows RUN_SERIAL TIMEOUT 300
+                      COMMAND ${STEUERLUPE_ON_XVFB} ${STEUERLUPE_WINE_RUN} $<TARGET_FILE:${name}> -platform windows)
 endfunction()
 
-# The whole program under wine, driven with real X keys (defined in
-# tests/CMakeLists.txt, where the e2e tools are looked up).
+# The whole program under wine, driven with real X keys.
 function(steuerlupe_windows_e2e_test)
   if(NOT STEUERLUPE_WINE_RUN OR NOT XVFB_RUN OR NOT XDOTOOL OR NOT XCLIP OR NOT OPENBOX OR NOT XPROP)
     return()
   endif()
-  add_test(NAME e2e_steuerlupe_windows
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
-                   ${CMAKE_CURRENT_SOURCE_DIR}/with_window_manager.sh
-                   ${CMAKE_CURRENT_SOURCE_DIR}/e2e/drive_steuerlupe_wine.sh ${STEUERLUPE_WINE_RUN}
-                   $<TARGET_FILE:steuerlupe>)
-  set_tests_properties(e2e_steuerlupe_windows PROPERTIES LABELS "windows;e2e" RUN_SERIAL TRUE TIMEOUT 300)
+  steuerlupe_add_test(e2e_steuerlupe_windows LABELS windows e2e RUN_SERIAL TIMEOUT 300
+                      COMMAND ${STEUERLUPE_ON_XVFB} ${CMAKE_CURRENT_SOURCE_DIR}/with_window_manager.sh
+                              ${CMAKE_CURRENT_SOURCE_DIR}/e2e/drive_steuerlupe_wine.sh ${STEUERLUPE_WINE_RUN}
+                              $<TARGET_FILE:steuerlupe>)
 endfunction()
 
 # The decimal symbol of the regional settings and the system's notice of its

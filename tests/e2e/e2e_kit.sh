@@ -1,9 +1,39 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Real X keys for the main window, shared by the end-to-end scripts (sourced).
-# The caller sets key_delay (ms between keys), pause (s after a key or a typed
-# text), clip_tries (clipboard polls of 50 ms) and quit_tries (waits of 100 ms
-# for the program to end), holds the program's PID in $pid, and defines pass
-# and fail.
+# What the end-to-end scripts share (sourced at their start): the count of
+# passed and failed checks and its summary line, waiting for the main window,
+# and real X keys for the main window.
+
+# Every check ends in pass or fail; finish prints the summary line and gives
+# the script's exit status.
+passes=0
+failures=0
+pass() { echo "PASS: $*"; passes=$((passes + 1)); }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" -eq 0 ]
+}
+
+# Waits up to $1 seconds for the main window of the program whose PID is $2,
+# and leaves its X window id in $window; says why and returns 1 when it did
+# not appear (or the program ended first).
+wait_for_main_window() {
+  local seconds=$1 program_pid=$2
+  window=""
+  for _ in $(seq $((seconds * 10))); do
+    window=$(xdotool search --onlyvisible --name '^Steuerlupe - Rechner zur Mehrwertsteuer' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && return 0
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "FAIL: the main window did not appear within $seconds s"
+  return 1
+}
+
+# Real X keys for the main window. The caller sets key_delay (ms between
+# keys), pause (s after a key or a typed text), clip_tries (clipboard polls of
+# 50 ms) and quit_tries (waits of 100 ms for the program to end), and holds
+# the program's PID in $pid.
 #
 # Tab order: 0 price, 1 Neu, 2 current rate, 3 VAT, 4 net, 5 new rate,
 # 6 new price, 7 rise in euros, 8 rise in per cent, 9..14 the buttons 17..22.
