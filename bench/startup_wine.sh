@@ -21,9 +21,11 @@ export WINEPREFIX=${STEUERLUPE_WINEPREFIX:-"$windows_build/wineprefix"}
 trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY=$display
-# The wrapper makes the build's prefix at its first run; the server then stays.
-"$wrapper" cmd /c exit >/dev/null 2>&1 || true
+# A server that stays for the whole measurement; the wrapper makes the
+# build's prefix at its first run.
+mkdir -p "$WINEPREFIX"
 wineserver -p
+"$wrapper" cmd /c exit >/dev/null 2>&1 || true
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 for ((i = 0; i < runs; i++)); do
