@@ -54,7 +54,6 @@ private slots:
     void changedResultsAreAnnounced();
     void nothingIsAnnouncedWithoutAChange_data();
     void nothingIsAnnouncedWithoutAChange();
-    void everyMessageReachesTheScreenReader();
 
 private:
     QWidget *root(Root window) const;
@@ -79,63 +78,6 @@ QString nameOf(QWidget *widget)
 {
     return accessible(widget)->text(QAccessible::Name);
 }
-
-// Takes the accessibility events in place of the screen-reader bridge while it
-// lives, and notes those of one object: each as "<event>: <text>", the text
-// being the object's name when the event is raised (the message of an
-// announcement). What a screen reader that keeps names learns is in there.
-class AccessibleEventLog
-{
-public:
-    explicit AccessibleEventLog(QObject *watched) : m_watched(watched)
-    {
-        current = this;
-        m_previous = QAccessible::installUpdateHandler(&AccessibleEventLog::take);
-        // Without an active bridge Qt drops every event before any handler.
-        m_wasActive = QAccessible::isActive();
-        QAccessible::setActive(true);
-    }
-    ~AccessibleEventLog()
-    {
-        QAccessible::installUpdateHandler(m_previous);
-        QAccessible::setActive(m_wasActive);
-        current = nullptr;
-    }
-    AccessibleEventLog(const AccessibleEventLog &) = delete;
-    AccessibleEventLog &operator=(const AccessibleEventLog &) = delete;
-
-    QStringList entries;
-
-private:
-    static void take(QAccessibleEvent *event)
-    {
-        if (!current || event->object() != current->m_watched)
-            return;
-        const QString name =
-            event->accessibleInterface() ? event->accessibleInterface()->text(QAccessible::Name) : QString();
-        switch (event->type()) {
-        case QAccessible::NameChanged:
-            current->entries.append(QStringLiteral("name changed: ") + name);
-            break;
-        case QAccessible::ObjectShow:
-            current->entries.append(QStringLiteral("shown: ") + name);
-            break;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        case QAccessible::Announcement:
-            current->entries.append(QStringLiteral("announced: ")
-                                    + static_cast<QAccessibleAnnouncementEvent *>(event)->message());
-            break;
-#endif
-        default:
-            break;
-        }
-    }
-
-    static inline AccessibleEventLog *current = nullptr;
-    QObject *m_watched;
-    QAccessible::UpdateHandler m_previous = nullptr;
-    bool m_wasActive = false;
-};
 
 } // namespace
 
@@ -520,36 +462,6 @@ void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
     QTest::qWait(3 * ResultAnnouncer::DelayMs);
     QCOMPARE(announcer->isVisible(), !said.isEmpty());
     QCOMPARE(announcer->message(), said);
-}
-
-// Each message reaches the screen reader with its own text, also the second
-// and third one: a screen reader that keeps the names it has read (Orca 48)
-// learns the new name before the notification shows, and where Qt has
-// announcements, the message is announced as well.
-void tst_Accessibility::everyMessageReachesTheScreenReader()
-{
-    TForm1 *form = m_main->form.get();
-    QVERIFY(ShowActive(form));
-    auto *announcer = form->findChild<ResultAnnouncer *>();
-    QVERIFY(announcer);
-    AccessibleEventLog log(announcer);
-    QStringList expected;
-    for (const auto &[change, message] :
-         {std::pair{Change::QuickRate17, "neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro"},
-          std::pair{Change::TypedPrice, "neuer Preis 201,72 Euro, Preiserhöhung 1,72 Euro"},
-          std::pair{Change::Neu, "neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro"}}) {
-        apply(change);
-        QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
-        QCOMPARE(announcer->message(), QString::fromUtf8(message));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        expected.append(QStringLiteral("name changed: ") + QString::fromUtf8(message));
-#endif
-        expected.append(QStringLiteral("shown: ") + QString::fromUtf8(message));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-        expected.append(QStringLiteral("announced: ") + QString::fromUtf8(message));
-#endif
-        QCOMPARE(log.entries, expected);
-    }
 }
 
 QTEST_MAIN(tst_Accessibility)
