@@ -71,9 +71,11 @@ void ResultAnnouncer::showPending()
     QAccessible::updateAccessibility(&nameChanged);
 #endif
     show();
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && !defined(Q_OS_LINUX)
     // And as an announcement, for the screen readers that speak those rather
-    // than a notification that appears.
+    // than a notification that appears. Not through AT-SPI: Orca speaks the
+    // notification as it appears, and an announcement besides would make it
+    // say every message twice.
     QAccessibleAnnouncementEvent announcement(this, m_message);
     QAccessible::updateAccessibility(&announcement);
 #endif

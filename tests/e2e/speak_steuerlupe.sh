@@ -192,11 +192,23 @@ fi
 # wait is on Orca's speech, never a fixed time.
 check_speech() {
   local since=$1 pattern=$2 label=$3
-  if wait_for_speech "$since" "$pattern"; then
-    pass "$label: $heard"
-  else
+  if ! wait_for_speech "$since" "$pattern"; then
     fail "$label: expected /$pattern/, Orca said: $heard"
+    return
   fi
+  # A message must not be said twice: Orca speaks a notification as it
+  # appears, and the same text announced besides would follow it.
+  if [[ $pattern == "$notification"* ]]; then
+    local message=${pattern#"$notification"} count
+    sleep 1.5
+    heard=$(spoken_since "$since" | sed 's/^/| /' | paste -s -d' ')
+    count=$(grep -oF -- "$message" <<<"$heard" | wc -l)
+    if ((count != 1)); then
+      fail "$label: said $count times: $heard"
+      return
+    fi
+  fi
+  pass "$label: $heard"
 }
 expect() {
   local since
