@@ -55,8 +55,15 @@ else
   done
 fi
 
+# What the screen-reader runs need beyond the screen reader itself: the locale
+# sources from which speak_steuerlupe.sh makes a German locale where the system
+# has generated none (glibc 2.41 ignores LANGUAGE under C.UTF-8, and Orca then
+# speaks English), and dbus-run-session (package dbus) with the accessibility
+# bus (at-spi2-core) for tst_accessibility_atspi.
+screen_reader_packages=(locales dbus at-spi2-core)
+
 # The packages first; the builds follow in the steps that need them.
-"$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
+"$root/scripts/setup.sh" --packages-only "${screen_reader_packages[@]}" xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
   desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format fonts-dejavu-core \
   dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc librsvg2-bin \
   orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
