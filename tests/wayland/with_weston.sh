@@ -32,7 +32,7 @@ export WESTON_LOG
 # that folder; on a fresh system (a minimal Debian 13, no X server run yet)
 # it is missing, and weston then starts no X server at all.
 if ((${#modules[@]})) && [ ! -d /tmp/.X11-unix ]; then
-  mkdir -p -m 1777 /tmp/.X11-unix 2>/dev/null || {
+  mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] || {
     echo "/tmp/.X11-unix is missing and cannot be made here; XWayland needs it" >&2
     exit 1
   }
