@@ -6,8 +6,7 @@
 
 namespace {
 
-// The notification's name is its message; it sends no change events of its
-// own, only the showing when the message appears.
+// The notification's name is its message.
 class NotificationAccessible : public QAccessibleWidget
 {
 public:
@@ -63,5 +62,21 @@ void ResultAnnouncer::announce(const QString &message)
 void ResultAnnouncer::showPending()
 {
     m_message = m_pending;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // A screen reader that keeps the names it has read (Orca 48) would speak
+    // the first message again at every showing: it learns the new name first.
+    // Qt 6.4's AT-SPI bridge sends the object in place of the new name, which
+    // Orca 43 cannot speak; Orca 43 reads the name afresh at each showing.
+    QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+#endif
     show();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && !defined(Q_OS_LINUX)
+    // And as an announcement, for the screen readers that speak those rather
+    // than a notification that appears. Not through AT-SPI: Orca speaks the
+    // notification as it appears, and an announcement besides would make it
+    // say every message twice.
+    QAccessibleAnnouncementEvent announcement(this, m_message);
+    QAccessible::updateAccessibility(&announcement);
+#endif
 }

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace DesktopOpener {
 namespace {
 
@@ -51,6 +53,44 @@ public:
 
 #endif
 
+#if !defined(Q_OS_WIN)
+// The command that opens `address` outside a sandbox: xdg-open where it is
+// installed, else a browser as the desktop names one (BROWSER, a list of
+// commands separated by colons, "%s" standing for the address) or Debian's
+// x-www-browser. Empty when there is none.
+QStringList openerCommand(const QUrl &address)
+{
+    const QString text = address.toString(QUrl::FullyEncoded);
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty())
+        return {xdgOpen, text};
+    QStringList candidates;
+    for (const char *variable : {"DEFAULT_BROWSER", "BROWSER"})
+        candidates += qEnvironmentVariable(variable).split(u':', Qt::SkipEmptyParts);
+    candidates.append(QStringLiteral("x-www-browser"));
+    for (const QString &candidate : std::as_const(candidates)) {
+        QStringList command = QProcess::splitCommand(candidate);
+        if (command.isEmpty())
+            continue;
+        const QString program = QStandardPaths::findExecutable(command.first());
+        if (program.isEmpty())
+            continue;
+        command.first() = program;
+        bool placed = false;
+        for (QString &argument : command) {
+            if (argument.contains(QLatin1String("%s"))) {
+                argument.replace(QLatin1String("%s"), text);
+                placed = true;
+            }
+        }
+        if (!placed)
+            command.append(text);
+        return command;
+    }
+    return {};
+}
+#endif
+
 void openThroughQt(const QUrl &address, const Refused &refused)
 {
     if (!QDesktopServices::openUrl(address))
@@ -67,17 +107,27 @@ void open(const QUrl &address, Refused refused, std::chrono::milliseconds answer
     Q_UNUSED(answerTime);
     openThroughQt(address, refused);
 #else
-    const QString opener = sandboxed() ? QString() : QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) {
+    if (sandboxed()) {
+        // The portal is the only way out of the sandbox, and it answers
+        // later, to the user: it offers a choice of programs or says that
+        // none takes the address. Qt's answer says only whether the request
+        // was handed on (on Wayland Qt 6.8 hands it on later and says yes).
         openThroughQt(address, refused);
+        return;
+    }
+    // Never through Qt here: on Wayland Qt 6.8 answers before it has looked
+    // for a browser, and says yes even when there is none.
+    const QStringList command = openerCommand(address);
+    if (command.isEmpty()) {
+        refused();
         return;
     }
 
     RunningOpeners *owner = RunningOpeners::instance();
     auto *process = new QProcess(owner);
-    process->setProgram(opener);
+    process->setProgram(command.first());
     // A URL with a scheme never starts with "-", so it cannot be taken for an option.
-    process->setArguments({address.toString(QUrl::FullyEncoded)});
+    process->setArguments(command.mid(1));
     process->setStandardInputFile(QProcess::nullDevice());
     // Messages go where the program's own go; a browser run in the foreground
     // must not write into a pipe that nobody reads.

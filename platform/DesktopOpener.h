@@ -25,10 +25,13 @@ using Refused = std::function<void()>;
 // `answerTime`; then from the event loop, or before open() returns where the
 // refusal is known at once.
 // On Windows the opener is the shell's "open" request (ShellExecute, through
-// QDesktopServices), which answers at once. Elsewhere it is xdg-open, started as a process without a shell with the
-// address as its only argument. A sandboxed program (Flatpak, Snap), or one
-// on a system without xdg-open, hands the address to Qt, which passes it to
-// the desktop portal or a browser it finds and reports only whether it found one.
+// QDesktopServices), which answers at once. Elsewhere it is xdg-open, started
+// as a process without a shell with the address as its only argument; where
+// xdg-open is missing, a browser the desktop names (BROWSER, x-www-browser),
+// started the same way, and with neither the refusal comes at once. A
+// sandboxed program (Flatpak, Snap) hands the address to Qt, which passes it
+// to the desktop portal; the portal answers the user, not the program, so
+// there a refusal is known only when Qt cannot hand the address on at all.
 void open(const QUrl &address, Refused refused, std::chrono::milliseconds answerTime = kAnswerTime);
 
 } // namespace DesktopOpener

@@ -50,13 +50,30 @@ void ChooseWindowSystem(int argc, char **argv)
 
 #endif
 
+namespace {
+
+constexpr Qt::WindowStates kResizingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool holdsResizingState(const QWidget *window)
+{
+    return (window->windowState() & kResizingStates) && window->minimumSize() == window->maximumSize();
+}
+
+} // namespace
+
 void KeepFixedSize(QWidget *window, const QEvent *event)
 {
-    constexpr Qt::WindowStates refused = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (event->type() != QEvent::WindowStateChange || !(window->windowState() & refused)
-        || window->minimumSize() != window->maximumSize())
+    if (event->type() != QEvent::WindowStateChange || !holdsResizingState(window))
         return;
-    window->setWindowState(window->windowState() & ~refused);
+    // Not from within the report: on Wayland it arrives while Qt still handles
+    // the compositor's maximised configure, and a request for the normal state
+    // made then goes out before the maximised frame is committed, which
+    // weston 14 never answers (the window stays at the maximised size). From
+    // the event loop the request follows the committed frame.
+    QTimer::singleShot(0, window, [window] {
+        if (holdsResizingState(window))
+            window->setWindowState(window->windowState() & ~kResizingStates);
+    });
 }
 
 namespace {

@@ -83,7 +83,7 @@ format() {
 # theme (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark); the desktop entry
 # and the AppStream metadata through their validators.
 step unit "every test offscreen, the window tests under Xvfb bare and under openbox, the program driven with real X input, dark-theme contrast, desktop entry and metadata validated (build/)" \
-  "$build xvfb xauth xdotool xclip x11-utils wmctrl openbox qt6-gtk-platformtheme desktop-file-utils appstream librsvg2-bin"
+  "$build xvfb xauth xdotool xclip x11-utils wmctrl openbox qt6-gtk-platformtheme desktop-file-utils appstream librsvg2-bin dbus at-spi2-core"
 unit() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE 'wayland|orca'
@@ -97,9 +97,12 @@ unit() {
 # every field's whole value, label and unit on focus, what "Neu" and a
 # quick-rate button do, where to begin at start, and the new results after a
 # quick-rate button, a typed price, a pasted price and "Neu". A step of its
-# own: a quiet machine serves it best (Orca drops what floods it).
+# own: a quiet machine serves it best (Orca drops what floods it). The
+# package locales holds the sources from which the test makes a German locale
+# where the system has generated none (glibc 2.41 ignores LANGUAGE under
+# C.UTF-8, and Orca would speak English).
 step screen_reader "the whole program under Orca (speech-dispatcher, espeak-ng), real X keys, what Orca says checked against a table, beside the user's own Orca (build/)" \
-  "$build xvfb xauth xdotool xclip x11-utils openbox orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 at-spi2-core dbus procps"
+  "$build xvfb xauth xdotool xclip x11-utils openbox orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 at-spi2-core dbus procps locales"
 screen_reader() {
   # The program alone: the test drives it, no test program is needed.
   configure "$root/build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$root/build" -j"$jobs" --target steuerlupe \

@@ -52,6 +52,7 @@ private slots:
     void changedResultsAreAnnounced();
     void nothingIsAnnouncedWithoutAChange_data();
     void nothingIsAnnouncedWithoutAChange();
+    void everyMessageReachesTheScreenReader();
 
 private:
     QWidget *control(Window window, const char *name) const { return Child<QWidget>(m_main->window(window), name); }
@@ -75,6 +76,58 @@ QString nameOf(QWidget *widget)
 {
     return accessible(widget)->text(QAccessible::Name);
 }
+
+// Takes the accessibility events in place of the screen-reader bridge while it
+// lives, and notes those of one object: each as "<event>: <text>", the text
+// being the object's name when the event is raised (the message of an
+// announcement). What a screen reader that keeps names learns is in there.
+class AccessibleEventLog
+{
+public:
+    explicit AccessibleEventLog(QObject *watched) : m_watched(watched)
+    {
+        current = this;
+        m_previous = QAccessible::installUpdateHandler(&AccessibleEventLog::take);
+    }
+    ~AccessibleEventLog()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        current = nullptr;
+    }
+    AccessibleEventLog(const AccessibleEventLog &) = delete;
+    AccessibleEventLog &operator=(const AccessibleEventLog &) = delete;
+
+    QStringList entries;
+
+private:
+    static void take(QAccessibleEvent *event)
+    {
+        if (!current || event->object() != current->m_watched)
+            return;
+        const QString name =
+            event->accessibleInterface() ? event->accessibleInterface()->text(QAccessible::Name) : QString();
+        switch (event->type()) {
+        case QAccessible::NameChanged:
+            current->entries.append(QStringLiteral("name changed: ") + name);
+            break;
+        case QAccessible::ObjectShow:
+            current->entries.append(QStringLiteral("shown: ") + name);
+            break;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        case QAccessible::Announcement:
+            current->entries.append(QStringLiteral("announced: ")
+                                    + static_cast<QAccessibleAnnouncementEvent *>(event)->message());
+            break;
+#endif
+        default:
+            break;
+        }
+    }
+
+    static inline AccessibleEventLog *current = nullptr;
+    QObject *m_watched;
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
 
 } // namespace
 
@@ -458,6 +511,44 @@ void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
     QTest::qWait(3 * ResultAnnouncer::DelayMs);
     QCOMPARE(announcer->isVisible(), !said.isEmpty());
     QCOMPARE(announcer->message(), said);
+}
+
+// Each message reaches the screen reader with its own text, also the second
+// and third one: a screen reader that keeps the names it has read (Orca 48)
+// learns the new name before the notification shows, and where Qt has
+// announcements and the platform's screen readers do not speak a notification
+// as it appears (not AT-SPI), the message is announced as well.
+void tst_Accessibility::everyMessageReachesTheScreenReader()
+{
+    TForm1 *form = m_main->form.get();
+    QVERIFY(ShowActive(form));
+    auto *announcer = form->findChild<ResultAnnouncer *>();
+    QVERIFY(announcer);
+    // Qt hands the events to a handler only while its screen-reader bridge is
+    // on: in the run that has an accessibility bus (with_accessibility_bus.sh).
+    const bool bridgeOn = QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
+    if (!bridgeOn && qEnvironmentVariableIsSet("STEUERLUPE_ACCESSIBILITY_BUS"))
+        QFAIL("the accessibility bus is there, but Qt's screen-reader bridge did not turn on");
+    if (!bridgeOn)
+        QSKIP("No accessibility bus here: Qt's screen-reader bridge stays off (the run with one checks this)");
+    AccessibleEventLog log(announcer);
+    QStringList expected;
+    for (const auto &[change, message] :
+         {std::pair{Change::QuickRate17, "neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro"},
+          std::pair{Change::TypedPrice, "neuer Preis 201,72 Euro, Preiserhöhung 1,72 Euro"},
+          std::pair{Change::Neu, "neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro"}}) {
+        apply(change);
+        QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+        QCOMPARE(announcer->message(), QString::fromUtf8(message));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        expected.append(QStringLiteral("name changed: ") + QString::fromUtf8(message));
+#endif
+        expected.append(QStringLiteral("shown: ") + QString::fromUtf8(message));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) && !defined(Q_OS_LINUX)
+        expected.append(QStringLiteral("announced: ") + QString::fromUtf8(message));
+#endif
+        QCOMPARE(log.entries, expected);
+    }
 }
 
 QTEST_MAIN(tst_Accessibility)

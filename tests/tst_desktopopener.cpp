@@ -4,6 +4,8 @@
 #include "WindowTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -26,6 +28,8 @@ private slots:
     void answerOfTheOpener_data();
     void answerOfTheOpener();
     void noOpenerAtAll();
+    void browserWhereNoOpenerIs_data();
+    void browserWhereNoOpenerIs();
     void returnsWithoutWaitingForTheOpener();
 #endif
 };
@@ -104,6 +108,48 @@ void tst_DesktopOpener::noOpenerAtAll()
     QTRY_COMPARE(refusals, 1);
     QTest::qWait(100);
     QCOMPARE(refusals, 1);
+}
+
+void tst_DesktopOpener::browserWhereNoOpenerIs_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("opened") << 0 << false;
+    QTest::newRow("failed") << 1 << true;
+}
+
+// Without xdg-open the browser that BROWSER names is started directly (the
+// first of its commands that exists, the address in place of "%s"), and its
+// answer counts as the opener's. Not through Qt: on Wayland Qt 6.8 says yes
+// before it has looked for a browser.
+void tst_DesktopOpener::browserWhereNoOpenerIs()
+{
+    QFETCH(int, exitCode);
+    QFETCH(bool, refused);
+    SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
+    FakeOpener noOpener(0, 0, false);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("launches"));
+    QFile browser(dir.filePath(QStringLiteral("browser")));
+    QVERIFY(browser.open(QIODevice::WriteOnly));
+    browser.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\nexit %2\n").arg(log).arg(exitCode).toUtf8());
+    browser.close();
+    browser.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("BROWSER",
+            (dir.filePath(QStringLiteral("missing")) + u':' + browser.fileName() + QStringLiteral(" --new-window %s"))
+                .toLocal8Bit());
+    int refusals = 0;
+    DesktopOpener::open(kAddress, [&refusals] { ++refusals; });
+    const auto launches = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(launches(), QStringLiteral("--new-window ") + kAddress.toString() + u'\n',
+                              kWindowTimeout);
+    QTRY_COMPARE(refusals, refused ? 1 : 0);
+    QTest::qWait(100);
+    QCOMPARE(refusals, refused ? 1 : 0);
 }
 
 void tst_DesktopOpener::returnsWithoutWaitingForTheOpener()

@@ -43,18 +43,28 @@ fi
 work=$(mktemp -d)
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 export XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca" "$work/locale"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No sound card here: speech goes through libao to its null driver, or the
 # first utterance would hang speech-dispatcher and Orca with it.
 printf 'default_driver=null\n' >"$HOME/.libao"
 printf 'Include "/etc/speech-dispatcher/speechd.conf"\nAudioOutputMethod "libao"\n' \
   >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
-# German, as the program's users hear it. The program takes its decimal comma
-# from LANG; Orca takes its texts from LANGUAGE, and speech-dispatcher will not
-# start in a locale that the C library lacks (de_DE may not be generated).
+# German, as the program's users hear it: the program takes its decimal comma
+# from LANG, Orca its texts from the C library's message locale. The C library
+# must know de_DE.UTF-8 for that (glibc 2.41 ignores LANGUAGE under C.UTF-8,
+# and speech-dispatcher will not start in a locale it lacks); where the system
+# has not generated it, this run makes one of its own from the locale sources
+# (package locales) and points the C library there.
 german=(LANG=de_DE.UTF-8 LANGUAGE=de LC_ALL= LC_NUMERIC= LC_MESSAGES=)
-orca_german=(LANG=C.UTF-8 LANGUAGE=de LC_ALL= LC_NUMERIC= LC_MESSAGES=)
+if ! locale -a 2>/dev/null | grep -qixE 'de_DE\.utf-?8'; then
+  if ! localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" >"$work/localedef.log" 2>&1; then
+    echo "FAIL: no German locale, and none could be made (package locales):"
+    cat "$work/localedef.log"
+    exit 1
+  fi
+  export LOCPATH=$work/locale
+fi
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset SESSION_MANAGER
 
@@ -120,15 +130,16 @@ fi
 # It runs under the interpreter that Orca's own command names.
 orca=$(command -v orca)
 python=$(sed -n '1s/^#! *//p' "$orca")
-env "${orca_german[@]}" $python "$here/orca_line_buffered.py" "$orca" "$speech" -u "$work/orca" --debug-file="$speech" \
+env "${german[@]}" $python "$here/orca_line_buffered.py" "$orca" "$speech" -u "$work/orca" --debug-file="$speech" \
   >"$work/orca.log" 2>&1 &
 orca_pid=$!
 
 # New lines of the speech since a mark (a line count of the debug file).
 mark() { wc -l <"$speech" 2>/dev/null || echo 0; }
-# A line reads "[time - ]SPEECH OUTPUT: 'text'[ ]{voice}" or without the voice.
+# A line reads "[time - ]SPEECH OUTPUT: 'text'[ ]{voice}" or without the
+# voice; Orca 48 writes the voice as a nested dict ("{'default': {...}}").
 spoken_since() {
-  tail -n +"$(($1 + 1))" "$speech" 2>/dev/null | sed -nE "s/^.*SPEECH OUTPUT: '//; T; s/' ?\{[^}]*\}\$//; s/'\$//; p"
+  tail -n +"$(($1 + 1))" "$speech" 2>/dev/null | sed -nE "s/^.*SPEECH OUTPUT: '//; T; s/' ?\{.*\}\$//; s/'\$//; p"
 }
 
 # Waits until Orca has said something matching the extended regular
@@ -168,16 +179,44 @@ else
   fail "at start Orca did not say where to begin; it said: $heard"
 fi
 
+# Where Orca itself words a thing differently, by its version: Orca 43 calls a
+# button "Druckknopf" and speaks a notification's role and text as one
+# utterance; Orca 48 says "Knopf" and speaks them as two.
+orca_major=$($python -c 'from orca import orca_platform; print(orca_platform.version)' 2>/dev/null | cut -d. -f1)
+if [ -z "$orca_major" ]; then
+  echo "FAIL: Orca did not say its version"
+  exit 1
+fi
+if ((orca_major >= 48)); then
+  button=Knopf
+  notification="Benachrichtigung \| "
+else
+  button=Druckknopf
+  notification="Benachrichtigung "
+fi
+
 # One row a step: the keys pressed (or the text typed), then what Orca must
 # say afterwards, an extended regular expression over its utterances. The
 # wait is on Orca's speech, never a fixed time.
 check_speech() {
   local since=$1 pattern=$2 label=$3
-  if wait_for_speech "$since" "$pattern"; then
-    pass "$label: $heard"
-  else
+  if ! wait_for_speech "$since" "$pattern"; then
     fail "$label: expected /$pattern/, Orca said: $heard"
+    return
   fi
+  # A message must not be said twice: Orca speaks a notification as it
+  # appears, and the same text announced besides would follow it.
+  if [[ $pattern == "$notification"* ]]; then
+    local message=${pattern#"$notification"} count
+    sleep 1.5
+    heard=$(spoken_since "$since" | sed 's/^/| /' | paste -s -d' ')
+    count=$(grep -oF -- "$message" <<<"$heard" | wc -l)
+    if ((count != 1)); then
+      fail "$label: said $count times: $heard"
+      return
+    fi
+  fi
+  pass "$label: $heard"
 }
 expect() {
   local since
@@ -196,7 +235,7 @@ typed() {
 # Each field on focus: its label, then its whole value (a value one character
 # short, "149,0 ausgewählt", fails), then its unit; what the buttons do.
 expect Tab "aktueller Preis: Text\..*\| 149,00 ausgewählt\. \| Euro inklusive Mehrwertsteuer" "price on focus"
-expect Tab "Neu Druckknopf\. \| Preis löschen" "\"Neu\" on focus"
+expect Tab "Neu $button\. \| Preis löschen" "\"Neu\" on focus"
 expect Tab "aktueller Mwst.-Satz: Text\..*\| 16,00 ausgewählt\. \| Prozent" "current rate on focus"
 expect Tab "akt. enthaltene Mwst.: nur lesbar Text\..*\| 20,55 ausgewählt\. \| Euro" "contained VAT on focus"
 expect Tab "Nettopreis: nur lesbar Text\..*\| 128,45 ausgewählt\. \| Euro ohne Mehrwertsteuer" "net price on focus"
@@ -205,14 +244,14 @@ expect Tab "neuer Preis: nur lesbar Text\..*\| 151,57 ausgewählt\. \| Euro inkl
 expect Tab "Preiserhöhung absolut: nur lesbar Text\..*\| 2,57 ausgewählt\. \| Euro" "rise in euros on focus"
 expect Tab "Preiserhöhung prozentual: nur lesbar Text\..*\| 1,72 ausgewählt\. \| Prozent des aktuellen Preises" \
   "rise in per cent on focus"
-expect Tab "17 Druckknopf\. \| neuen Mwst.-Satz auf 17 % setzen" "the quick-rate button 17 on focus"
+expect Tab "17 $button\. \| neuen Mwst.-Satz auf 17 % setzen" "the quick-rate button 17 on focus"
 
 # The new results, spoken while the focus stays where it is.
-expect space "Benachrichtigung neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro" \
+expect space "${notification}neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro" \
   "results after the quick-rate button 17"
 expect "Tab Tab Tab Tab Tab Tab" "aktueller Preis: Text\..*\| 149,00 ausgewählt" "back to the price"
-typed 200 "Benachrichtigung neuer Preis 201,72 Euro, Preiserhöhung 1,72 Euro" "results after typing the price 200"
-expect "Tab space" "Benachrichtigung neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro" "results after \"Neu\""
+typed 200 "${notification}neuer Preis 201,72 Euro, Preiserhöhung 1,72 Euro" "results after typing the price 200"
+expect "Tab space" "${notification}neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro" "results after \"Neu\""
 
 # A price pasted from the real clipboard into the emptied price field.
 printf '19,99' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
@@ -221,7 +260,7 @@ for _ in $(seq 50); do
   [ "$(xclip -selection clipboard -o 2>/dev/null)" = "19,99" ] && break
   sleep 0.1
 done
-expect ctrl+v "Benachrichtigung neuer Preis 20,16 Euro, Preiserhöhung 0,17 Euro" "results after pasting the price 19,99"
+expect ctrl+v "${notification}neuer Preis 20,16 Euro, Preiserhöhung 0,17 Euro" "results after pasting the price 19,99"
 stop_pid "$clipboard_pid"
 clipboard_pid=""
 

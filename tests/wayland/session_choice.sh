@@ -83,8 +83,10 @@ no_maximise() {
 check "the window manager is told: no maximise function, no maximise button" no_maximise
 
 # Without XWayland: a Wayland client with a toplevel window of its own.
+# libwayland 1.21 writes the request as "xdg_surface@N.get_toplevel", 1.23 as
+# "xdg_surface#N.get_toplevel".
 toplevel=$(env -u QT_QPA_PLATFORM -u DISPLAY XDG_SESSION_TYPE=wayland "$here/with_weston.sh" bash -c '
-  WAYLAND_DEBUG=1 timeout 5 "$program" 2>&1 | grep -m 1 -o "xdg_surface@[0-9]*\.get_toplevel"
+  WAYLAND_DEBUG=1 timeout 5 "$program" 2>&1 | grep -m 1 -oE "xdg_surface[@#][0-9]+\.get_toplevel"
 ')
 check "without XWayland the program is a Wayland client ($toplevel)" test -n "$toplevel"
 

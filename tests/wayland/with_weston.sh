@@ -28,6 +28,16 @@ socket=weston-$$
 WESTON_LOG=$XDG_RUNTIME_DIR/weston.log
 export WESTON_LOG
 
+# weston's X server listens in /tmp/.X11-unix but, unlike Xvfb, does not make
+# that folder; on a fresh system (a minimal Debian 13, no X server run yet)
+# it is missing, and weston then starts no X server at all.
+if ((${#modules[@]})) && [ ! -d /tmp/.X11-unix ]; then
+  mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] || {
+    echo "/tmp/.X11-unix is missing and cannot be made here; XWayland needs it" >&2
+    exit 1
+  }
+fi
+
 # --debug opens the screenshot protocol; the pixman renderer needs no GPU.
 weston --backend=headless-backend.so --use-pixman --socket="$socket" \
   --width="$width" --height="$height" --idle-time=0 --debug "${modules[@]}" \
