@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/wait.h>
@@ -47,6 +48,16 @@ bool windowOrChildTitled(Display *display, Window window, const char *part)
     return found;
 }
 
+// A window may be gone by the time its title is asked for (wine maps and
+// destroys helper windows of its own): that is no failure of the timing.
+int ignoreVanishedWindows(Display *, XErrorEvent *error)
+{
+    if (error->error_code == BadWindow)
+        return 0;
+    std::fprintf(stderr, "X error %d\n", error->error_code);
+    std::_Exit(2);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,6 +71,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    XSetErrorHandler(ignoreVanishedWindows);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
