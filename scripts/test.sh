@@ -31,6 +31,9 @@
 #               Qt that STEUERLUPE_MINGW_QT names), the tests under wine offscreen, the
 #               window tests once more with Qt's windows platform on Xvfb, the installer
 #               and the ZIP archive, and the installer's round trip under wine (build-windows/)
+#   debian13    format, unit, screen_reader, wayland and package once more inside a
+#               minimal Debian 13 (Qt 6.8), made once and kept in /var/cache/steuerlupe
+#               (scripts/debian13.sh; needs root)
 # The format step needs no build and comes first; the others build what they
 # run. Every step runs even when an earlier one failed; the last line counts the
 # steps, and the script exits non-zero when any of them failed.
@@ -38,7 +41,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz package arm64 windows)
+all_steps=(format unit screen_reader wayland unit_soft sanitizers fuzz package arm64 windows debian13)
 steps=()
 if (($# == 0)); then
   steps=("${all_steps[@]}")
@@ -57,12 +60,12 @@ fi
 
 # The packages first; the builds follow in the steps that need them.
 "$root/scripts/setup.sh" --packages-only xvfb xauth xdotool xclip x11-utils wmctrl openbox weston qt6-wayland xwayland \
-  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-14-dev clang-format fonts-dejavu-core \
+  desktop-file-utils appstream qt6-gtk-platformtheme clang libclang-rt-dev clang-format fonts-dejavu-core \
   dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc librsvg2-bin \
   orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 \
   at-spi2-core dbus procps \
   g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 \
-  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils
+  ninja-build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils debootstrap
 
 # Configures a build directory once; later runs only build what changed.
 configure() {
@@ -192,7 +195,13 @@ package() {
   # every compile and link line: blhc reads the build log for that. Control
   # flow protection is not among Debian 12's flags: its C library's start
   # files carry no IBT/SHSTK property, so a program cannot have it there.
-  hardening-check --nofortify --nocfprotection "$work/installed/usr/bin/steuerlupe" || status=1
+  # Debian 13's hardening-check adds branch protection, an arm64 feature that
+  # it reports missing on amd64 too; Debian 12's knows no such check.
+  local skip=(--nofortify --nocfprotection)
+  local usage
+  usage=$(hardening-check --help 2>&1 || true)
+  [[ $usage == *--nobranchprotection* ]] && skip+=(--nobranchprotection)
+  hardening-check "${skip[@]}" "$work/installed/usr/bin/steuerlupe" || status=1
   blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
     || status=1
 
@@ -263,6 +272,10 @@ windows() {
   (cd "$dir" && ctest --output-on-failure -L windows) || return 1
   (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
   "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
+}
+
+debian13() {
+  "$root/scripts/debian13.sh" format unit screen_reader wayland package
 }
 
 format() {
