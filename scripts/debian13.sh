@@ -93,7 +93,11 @@ shift 2
 mount -t proc proc "$system/proc"
 mount --rbind /sys "$system/sys"
 mount --rbind /dev "$system/dev"
-mount -t tmpfs -o mode=1777 tmpfs "$system/tmp"
+# The /tmp of the machine: an X server listens on an abstract socket too,
+# and those belong to the network namespace of the machine (one of our own
+# would cut the archive off), so xvfb-run must pick its display number by the
+# lock files that the other X servers here see.
+mount --bind /tmp "$system/tmp"
 mount -t tmpfs -o mode=755 tmpfs "$system/run"
 mkdir -p "$system/run/lock" "$system/run/user"
 chmod 1777 "$system/run/lock"
@@ -105,8 +109,14 @@ env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/r
 exit $code
 '
 echo "debian13.sh: running scripts/test.sh ${steps[*]} in $system"
-code=0
+# unshare itself ignores SIGINT and SIGTERM while its child runs; stopped
+# by either, this script ends it, and with it the namespace.
 unshare --mount --pid --kill-child --propagation private \
-  /bin/bash -c "$inside" debian13 "$system" "$src" "${steps[@]}" || code=$?
+  /bin/bash -c "$inside" debian13 "$system" "$src" "${steps[@]}" &
+namespace=$!
+trap 'kill -KILL "$namespace" 2>/dev/null; exit 130' INT TERM
+code=0
+wait "$namespace" || code=$?
+trap - INT TERM
 echo "debian13.sh: scripts/test.sh ${steps[*]} in Debian 13 exited with $code"
 exit $code
