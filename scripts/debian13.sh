@@ -70,16 +70,31 @@ if [ ! -f "$system/.steuerlupe-complete" ]; then
   echo "debian13.sh: made in $((SECONDS - start)) s"
 fi
 
-# The sources anew, the build folders kept. tar keeps each file's time, so
-# what did not change is not built again.
-mkdir -p "$system$src"
-find "$system$src" -mindepth 1 -maxdepth 1 ! -name 'build*' ! -name 'obj-*' -exec rm -rf {} +
+# The sources anew, the build folders kept: what did not change keeps its
+# time, what changed gets a new one (also a file put back to an older
+# version), so make builds exactly what changed.
+stage="$cache/sources"
+rm -rf "$stage" && mkdir -p "$stage" "$system$src"
 if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   (cd "$root" && git ls-files -z --cached --others --exclude-standard \
-    | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$system$src"
+    | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$stage"
 else
-  (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$system$src"
+  (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$stage"
 fi
+(cd "$system$src" && find . -path './build*' -prune -o -path './obj-*' -prune -o ! -type d -print0) \
+  | while IFS= read -r -d '' file; do
+    [ -e "$stage/$file" ] || [ -L "$stage/$file" ] || rm -f "$system$src/$file"
+  done
+(cd "$stage" && find . ! -type d -print0) | while IFS= read -r -d '' file; do
+  target="$system$src/$file"
+  if [ -L "$stage/$file" ] || [ -L "$target" ] || ! cmp -s "$stage/$file" "$target" \
+    || [ "$(stat -c %a "$stage/$file")" != "$(stat -c %a "$target")" ]; then
+    mkdir -p "$(dirname "$target")"
+    rm -f "$target"
+    cp -P --preserve=mode "$stage/$file" "$target"
+  fi
+done
+rm -rf "$stage"
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 
 # PID 1 of the new namespace: mounts what the steps need (all of it private to
