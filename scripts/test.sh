@@ -193,8 +193,9 @@ package() {
   # checked variants cannot help (its manual calls that a false alarm; with
   # _FORTIFY_SOURCE=3 the same). What can be checked is that the flags reach
   # every compile and link line: blhc reads the build log for that. Control
-  # flow protection is not among Debian 12's flags: its C library's start
-  # files carry no IBT/SHSTK property, so a program cannot have it there.
+  # flow protection cannot reach the program on Debian 12 or 13: the C
+  # library's start files carry no IBT/SHSTK property (Debian 13 compiles
+  # with -fcf-protection, Debian 12 does not even that).
   # Debian 13's hardening-check adds branch protection, an arm64 feature that
   # it reports missing on amd64 too; Debian 12's knows no such check.
   local skip=(--nofortify --nocfprotection)
