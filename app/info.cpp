@@ -80,6 +80,7 @@ void TInfoBox::showEvent(QShowEvent *event)
 void TInfoBox::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
+    KeepWithinReach(this, event);
     KeepFixedSize(this, event);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/WindowSystem.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -78,39 +79,66 @@ void KeepFixedSize(QWidget *window, const QEvent *event)
 
 namespace {
 
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void bringBack(QWidget *window)
 {
-    if (!window->isVisible() || window->windowModality() == Qt::NonModal)
+    QWindow *handle = window->windowHandle();
+    if (!handle || !window->isVisible() || window->windowModality() == Qt::NonModal)
         return;
-    if (window->windowState() & Qt::WindowMinimized) {
-        // The window system reported the state (X11): asking for the normal
-        // state shows the window again.
-        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    if (onWayland()) {
+        // The compositor hid the window and tells nobody, nor lets a client
+        // undo it. A window shown anew is a new surface to it, shown
+        // normally. Past QDialog's own setVisible, which would end the modal
+        // loop.
+        if (window->windowState() & Qt::WindowMinimized)
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->QWidget::setVisible(false);
+        window->QWidget::setVisible(true);
+        window->activateWindow();
         return;
     }
-    // Wayland: the compositor hid the window and tells nobody. A window shown
-    // anew is a new surface to it, shown normally. Past QDialog's own
-    // setVisible, which would end the modal loop.
-    window->QWidget::setVisible(false);
-    window->QWidget::setVisible(true);
-    window->activateWindow();
+    // X11: asking for the normal state maps the window again, and the window
+    // manager then shows it. The widget knows of the state only where the
+    // window manager reported it; with no window manager nobody does, and
+    // only the window itself holds the state asked for.
+    if (window->windowState() & Qt::WindowMinimized)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    else if (handle->windowStates() & Qt::WindowMinimized)
+        handle->setWindowStates(handle->windowStates() & ~Qt::WindowMinimized);
+}
+
+void bringBackSoon(QWidget *window)
+{
+    // Not from inside the state change itself.
+    QTimer::singleShot(0, window, [window] { bringBack(window); });
 }
 
 } // namespace
 
 void KeepWithinReach(QWidget *window, const QEvent *event)
 {
+    // The window manager's report, also of an iconify of its own: it reaches
+    // the widget once. Qt 6.8 no longer emits the window's state signal for a
+    // report that repeats a state asked for.
+    if (event->type() == QEvent::WindowStateChange) {
+        if (window->windowState() & Qt::WindowMinimized)
+            bringBackSoon(window);
+        return;
+    }
     static constexpr char watched[] = "steuerlupeKeepsWithinReach";
     QWindow *handle = window->windowHandle();
     if (event->type() != QEvent::Show || !handle || handle->property(watched).toBool())
         return;
     handle->setProperty(watched, true);
-    // The minimise button of Qt's Wayland decoration and an X11 window
-    // manager's report both go through the window's state; the reaction waits
-    // until the widget has seen the report too.
+    // The request itself, as the minimise button of Qt's own Wayland
+    // decoration makes it: on Wayland and on an X server without a window
+    // manager no report follows.
     QObject::connect(handle, &QWindow::windowStateChanged, window, [window](Qt::WindowState state) {
-        if (state != Qt::WindowMinimized)
-            return;
-        QTimer::singleShot(0, window, [window] { bringBack(window); });
+        if (state == Qt::WindowMinimized)
+            bringBackSoon(window);
     });
 }

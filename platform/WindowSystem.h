@@ -37,5 +37,7 @@ void KeepFixedSize(QWidget *window, const QEvent *event);
 // the program without a window to use. Qt's own Wayland decoration offers to
 // minimise any window, and a Wayland compositor never tells the client that a
 // window is minimised, nor lets it undo that: the window is shown anew there.
-// Call it from the window's showEvent().
+// On X11 it asks for the normal state again, whether the window manager
+// reported the state or there is none. Call it from the window's showEvent()
+// and changeEvent().
 void KeepWithinReach(QWidget *window, const QEvent *event);

@@ -176,7 +176,7 @@ sanitizers() {
 # patterns, texts, widths and decimal counts. Warnings are the g++ build's
 # gate; clang's own set must not stop the fuzzing.
 step fuzz "the libFuzzer targets, built with clang, a bounded run each: the number conversions, the software number type against the x87 unit (build-fuzz/)" \
-  "$build clang libclang-rt-14-dev"
+  "$build clang libclang-rt-dev"
 fuzz() {
   local dir="$root/build-fuzz"
   configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
@@ -255,9 +255,16 @@ package() {
   # checked variants cannot help (its manual calls that a false alarm; with
   # _FORTIFY_SOURCE=3 the same). What can be checked is that the flags reach
   # every compile and link line: blhc reads the build log for that. Control
-  # flow protection is not among Debian 12's flags: its C library's start
-  # files carry no IBT/SHSTK property, so a program cannot have it there.
-  hardening-check --nofortify --nocfprotection "$work/installed/usr/bin/steuerlupe" || status=1
+  # flow protection cannot reach the program on Debian 12 or 13: the C
+  # library's start files carry no IBT/SHSTK property (Debian 13 compiles
+  # with -fcf-protection, Debian 12 does not even that).
+  # Debian 13's hardening-check adds branch protection, an arm64 feature that
+  # it reports missing on amd64 too; Debian 12's knows no such check.
+  local skip=(--nofortify --nocfprotection)
+  local usage
+  usage=$(hardening-check --help 2>&1 || true)
+  [[ $usage == *--nobranchprotection* ]] && skip+=(--nobranchprotection)
+  hardening-check "${skip[@]}" "$work/installed/usr/bin/steuerlupe" || status=1
   blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
     || status=1
 
@@ -347,6 +354,21 @@ windows() {
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
   (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
   "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
+}
+
+# Format, unit, screen_reader, wayland and package once more inside a minimal
+# Debian 13 ("trixie": Qt 6.8, GCC 14, Orca 48, weston 14), made once with
+# debootstrap from Debian's archive and kept outside the checkout
+# (scripts/debian13.sh, /var/cache/steuerlupe/trixie), in a mount and PID
+# namespace of its own that takes every mount and process with it. It needs
+# root (debootstrap, chroot, mounts).
+step debian13 "format, unit, screen_reader, wayland and package once more inside a minimal Debian 13 (Qt 6.8), made with debootstrap and kept in /var/cache/steuerlupe" \
+  "debootstrap debian-archive-keyring util-linux"
+debian13() {
+  if [ "$(id -u)" -ne 0 ]; then
+    skip "making and entering a Debian 13 system needs root"
+  fi
+  "$root/scripts/debian13.sh" format unit screen_reader wayland package
 }
 
 # ---------------------------------------------------------------------------
