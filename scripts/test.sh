@@ -60,8 +60,8 @@ build_in() {
 
 # ---------------------------------------------------------------------------
 
-step format "the layout of every C++ file against .clang-format (clang-format --dry-run --Werror), nothing built" \
-  "clang-format"
+step format "the layout of every C++ file against .clang-format, with clang-format 19 on both releases (--dry-run --Werror), nothing built" \
+  "clang-format-19"
 format() {
   cd "$root" || return 1
   local files
@@ -70,7 +70,9 @@ format() {
   else
     mapfile -t files < <(find app controls numbers platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
   fi
-  clang-format --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
+  # One formatter for Debian 12 and 13: versions lay the same file out differently.
+  clang-format-19 --version
+  clang-format-19 --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
 }
 
 # CTest in build/: every QtTest program headless (QT_QPA_PLATFORM=offscreen),
