@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
     Bench bench(form);
     Figures figures;
     figures.backend = STEUERLUPE_SOFT_EXTENDED ? QStringLiteral("software") : QStringLiteral("x87 unit");
-    figures.typed = spreadOf(bench.run([] {}));
+    figures.typed = spreadOf(bench.run([] { }));
     figures.painted = spreadOf(bench.run([] { QApplication::processEvents(); }));
 
     std::vector<double> recalcMicros;

@@ -15,10 +15,8 @@ namespace FuzzCheck {
 
 // A number as its bit pattern and, roughly, its value.
 template<typename X>
-inline QByteArray describe(X x) requires requires
-{
-    x.signExponent();
-}
+inline QByteArray describe(X x)
+    requires requires { x.signExponent(); }
 {
     char text[96];
     std::snprintf(text, sizeof text, "[%04x:%016llx] about %.17g", x.signExponent(),

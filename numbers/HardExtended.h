@@ -27,7 +27,10 @@ public:
     constexpr HardExtended() = default;
     constexpr HardExtended(double value) : m_value(value) { }
     template<std::integral I>
-    requires(!std::same_as<I, bool>) constexpr HardExtended(I value) : m_value(static_cast<long double>(value)) { }
+        requires(!std::same_as<I, bool>)
+    constexpr HardExtended(I value) : m_value(static_cast<long double>(value))
+    {
+    }
     explicit constexpr HardExtended(long double value) : m_value(value) { }
 
     constexpr long double native() const { return m_value; }
@@ -66,88 +69,34 @@ public:
         return HardExtended(strtold_l(literal, nullptr, c));
 #endif
     }
-    static constexpr HardExtended infinity()
-    {
-        return HardExtended(__builtin_huge_vall());
-    }
+    static constexpr HardExtended infinity() { return HardExtended(__builtin_huge_vall()); }
 
     // Rounded to nearest, as the unit stores a double.
-    explicit operator double() const
-    {
-        return static_cast<double>(m_value);
-    }
+    explicit operator double() const { return static_cast<double>(m_value); }
 
-    friend HardExtended operator-(HardExtended a)
-    {
-        return HardExtended(-a.m_value);
-    }
-    friend HardExtended operator+(HardExtended a, HardExtended b)
-    {
-        return HardExtended(a.m_value + b.m_value);
-    }
-    friend HardExtended operator-(HardExtended a, HardExtended b)
-    {
-        return HardExtended(a.m_value - b.m_value);
-    }
-    friend HardExtended operator*(HardExtended a, HardExtended b)
-    {
-        return HardExtended(a.m_value * b.m_value);
-    }
-    friend HardExtended operator/(HardExtended a, HardExtended b)
-    {
-        return HardExtended(a.m_value / b.m_value);
-    }
+    friend HardExtended operator-(HardExtended a) { return HardExtended(-a.m_value); }
+    friend HardExtended operator+(HardExtended a, HardExtended b) { return HardExtended(a.m_value + b.m_value); }
+    friend HardExtended operator-(HardExtended a, HardExtended b) { return HardExtended(a.m_value - b.m_value); }
+    friend HardExtended operator*(HardExtended a, HardExtended b) { return HardExtended(a.m_value * b.m_value); }
+    friend HardExtended operator/(HardExtended a, HardExtended b) { return HardExtended(a.m_value / b.m_value); }
 
-    friend bool operator==(HardExtended a, HardExtended b)
-    {
-        return a.m_value == b.m_value;
-    }
-    friend bool operator!=(HardExtended a, HardExtended b)
-    {
-        return a.m_value != b.m_value;
-    }
-    friend bool operator<(HardExtended a, HardExtended b)
-    {
-        return a.m_value < b.m_value;
-    }
-    friend bool operator<=(HardExtended a, HardExtended b)
-    {
-        return a.m_value <= b.m_value;
-    }
-    friend bool operator>(HardExtended a, HardExtended b)
-    {
-        return a.m_value > b.m_value;
-    }
-    friend bool operator>=(HardExtended a, HardExtended b)
-    {
-        return a.m_value >= b.m_value;
-    }
+    friend bool operator==(HardExtended a, HardExtended b) { return a.m_value == b.m_value; }
+    friend bool operator!=(HardExtended a, HardExtended b) { return a.m_value != b.m_value; }
+    friend bool operator<(HardExtended a, HardExtended b) { return a.m_value < b.m_value; }
+    friend bool operator<=(HardExtended a, HardExtended b) { return a.m_value <= b.m_value; }
+    friend bool operator>(HardExtended a, HardExtended b) { return a.m_value > b.m_value; }
+    friend bool operator>=(HardExtended a, HardExtended b) { return a.m_value >= b.m_value; }
 
     // The unit compares refused patterns as unordered, so they count as NaNs.
-    friend bool isnan(HardExtended x)
-    {
-        return std::isnan(x.m_value);
-    }
-    friend bool isinf(HardExtended x)
-    {
-        return std::isinf(x.m_value);
-    }
-    friend bool isfinite(HardExtended x)
-    {
-        return std::isfinite(x.m_value);
-    }
-    friend bool signbit(HardExtended x)
-    {
-        return std::signbit(x.m_value);
-    }
+    friend bool isnan(HardExtended x) { return std::isnan(x.m_value); }
+    friend bool isinf(HardExtended x) { return std::isinf(x.m_value); }
+    friend bool isfinite(HardExtended x) { return std::isfinite(x.m_value); }
+    friend bool signbit(HardExtended x) { return std::signbit(x.m_value); }
     friend bool issignaling(HardExtended x)
     {
         return ExtendedBits::raisesInvalid(ExtendedBits::kindOf(x.signExponent(), x.significand()));
     }
-    friend HardExtended fabs(HardExtended x)
-    {
-        return HardExtended(std::fabs(x.m_value));
-    }
+    friend HardExtended fabs(HardExtended x) { return HardExtended(std::fabs(x.m_value)); }
     friend int ilogb(HardExtended x)
     {
 #if defined(_WIN32)
@@ -158,10 +107,7 @@ public:
 #endif
         return std::ilogb(x.m_value);
     }
-    friend long long llrint(HardExtended x)
-    {
-        return std::llrint(x.m_value);
-    }
+    friend long long llrint(HardExtended x) { return std::llrint(x.m_value); }
 
 private:
     long double m_value = 0;

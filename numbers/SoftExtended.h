@@ -21,7 +21,8 @@ public:
     constexpr SoftExtended() = default;
     constexpr SoftExtended(double value) { setDouble(std::bit_cast<std::uint64_t>(value)); }
     template<std::integral I>
-    requires(!std::same_as<I, bool>) constexpr SoftExtended(I value)
+        requires(!std::same_as<I, bool>)
+    constexpr SoftExtended(I value)
     {
         const bool negative = value < 0;
         // The magnitude in 64 bits, also for the most negative value.

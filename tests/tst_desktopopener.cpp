@@ -90,8 +90,7 @@ void tst_DesktopOpener::answerOfTheOpener()
     SKIP_UNLESS(CanStartProcesses(), kWhyNoProcesses);
     FakeOpener opener(exitCode, delayMs);
     int refusals = 0;
-    DesktopOpener::open(
-        kAddress, [&refusals] { ++refusals; }, 800ms);
+    DesktopOpener::open(kAddress, [&refusals] { ++refusals; }, 800ms);
     QTRY_COMPARE_WITH_TIMEOUT(opener.ended(), 1, kWindowTimeout);
     QCOMPARE(opener.launches(), QStringList{kAddress.toString()});
     // The answer is handled from the event loop once the process has ended.

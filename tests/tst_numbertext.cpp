@@ -148,10 +148,7 @@ private slots:
 #endif
     }
 
-    void initTestCase()
-    {
-        InitArithmeticUnit();
-    }
+    void initTestCase() { InitArithmeticUnit(); }
 
     void powerTablesAreCorrectlyRounded_data()
     {
