@@ -141,7 +141,7 @@ wayland() {
 # until the window is mapped under Xvfb and through XWayland, until the first
 # frame as a Wayland client of weston, and the resident memory one second
 # later, medians of interleaved runs so that other work on the machine weighs
-# little. The step fails over budget (1.2 x the bare window's time, + 3 MB);
+# little. The step fails over budget (1.25 x the bare window's time, + 3 MB);
 # the aim, 1.10 x and + 2 MB, is reported beside it.
 step startup "start-up time and memory beside a bare Qt window on X11, XWayland and Wayland, failing over budget (build/)" \
   "$build xvfb xauth libx11-dev weston qt6-wayland xwayland"
