@@ -147,7 +147,7 @@ step startup "start-up time and memory beside a bare Qt window on X11, XWayland 
   "$build xvfb xauth libx11-dev weston qt6-wayland xwayland"
 startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
-  BUILD="$root/build" RUNS=9 "$root/bench/startup.sh"
+  BUILD="$root/build" RUNS=15 "$root/bench/startup.sh"
 }
 
 # Another build folder with the options given, built, and its offscreen tests
