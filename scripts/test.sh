@@ -149,8 +149,8 @@ startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0
   # Quiet runs of the same build have given 1.18 to 1.32 x on X11 and 1.19 to
-  # 1.27 x through XWayland: one
-  # measurement over budget is measured again before the step fails.
+  # 1.27 x through XWayland: a measurement over budget is taken once more
+  # before the step fails.
   echo "startup: over budget once; measuring once more"
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh"
 }
