@@ -48,6 +48,18 @@ QStringList platformsThatFoundNoDisplay()
     return platforms;
 }
 
+// Hands what Qt said meanwhile to the handler before the watch, which is
+// put back, and ends the watch.
+void passOnHeld()
+{
+    qInstallMessageHandler(watch->previous);
+    for (const HeldMessage &message : watch->held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        watch->previous(message.type, context, message.text);
+    }
+    watch.reset();
+}
+
 void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (type != QtFatalMsg) {
@@ -56,9 +68,12 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
     }
     const QStringList platforms = platformsThatFoundNoDisplay();
     // A fatal end for another reason (a platform that is not installed at
-    // all, say) keeps Qt's own words and end.
+    // all, say) keeps Qt's own words and end, with what Qt said before it
+    // (which plugin it could not find).
     if (platforms.isEmpty()) {
-        watch->previous(type, context, text);
+        const QtMessageHandler previous = watch->previous;
+        passOnHeld();
+        previous(type, context, text);
         return;
     }
     const QString line =
@@ -126,12 +141,6 @@ DisplayConnection::~DisplayConnection()
 
 void DisplayConnection::established()
 {
-    if (!watch)
-        return;
-    qInstallMessageHandler(watch->previous);
-    for (const HeldMessage &message : watch->held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-        watch->previous(message.type, context, message.text);
-    }
-    watch.reset();
+    if (watch)
+        passOnHeld();
 }

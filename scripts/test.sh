@@ -417,7 +417,8 @@ if ((${#wanted[@]})) && ! "$root/scripts/setup.sh" --install "${wanted[@]}"; the
 fi
 
 skip_mark=$(mktemp)
-trap 'rm -f "$skip_mark"' EXIT
+logs=$(mktemp -d)
+trap 'rm -rf "$skip_mark" "$logs"' EXIT
 passed=()
 failed=()
 skipped=()
@@ -431,8 +432,10 @@ for name in "${steps[@]}"; do
     echo "== $name FAILED: its packages could not be installed (${row[*]})"
     continue
   fi
+  # Each step's output is kept, to repeat the end of a failed one below the
+  # count, where a log cut to its last lines still shows why.
   status=0
-  ("$name") || status=$?
+  ("$name") 2>&1 | tee "$logs/$name.log" || status=${PIPESTATUS[0]}
   if ((status == 0)) && [ -e "$skip_mark" ]; then
     skipped+=("$name")
     echo "== $name skipped after $((SECONDS - start)) s"
@@ -445,6 +448,11 @@ for name in "${steps[@]}"; do
   fi
 done
 
+for name in "${failed[@]}"; do
+  [ -s "$logs/$name.log" ] || continue
+  echo "== the last lines of the failed step $name:"
+  tail -n 80 "$logs/$name.log"
+done
 ((${#failed[@]} == 0)) || echo "== failed: ${failed[*]}"
 ((${#skipped[@]} == 0)) || echo "== skipped: ${skipped[*]}"
 echo "${#passed[@]} passed, ${#failed[@]} failed, ${#skipped[@]} skipped"

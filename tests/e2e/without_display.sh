@@ -50,6 +50,17 @@ check "DISPLAY without a server, German" de_DE.UTF-8 \
 check "DISPLAY without a server, English" en_GB.UTF-8 \
   "Steuerlupe needs a graphical desktop: cannot connect to the X11 display \":$free_display\"." \
   DISPLAY=":$free_display"
+# The Wayland cases need Qt's Wayland platform plugin (Debian's qt6-wayland).
+# Where it is not installed Qt says so in its own words and aborts, which the
+# program leaves as it is: that is no missing display.
+wayland_plugin=$(ulimit -c 0; env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=steuerlupe-nowhere \
+  XDG_RUNTIME_DIR="$runtime" "$program" 2>&1 >/dev/null </dev/null)
+if [[ $wayland_plugin == *'Could not find the Qt platform plugin "wayland"'* ]]; then
+  echo "SKIP: the three Wayland cases: Qt's Wayland platform plugin is not installed (qt6-wayland)"
+  printf '%s\n' "$wayland_plugin" | sed 's/^/    /'
+  finish
+  exit
+fi
 # Qt tries the Wayland display named and then X11; either may come first.
 check "WAYLAND_DISPLAY without a socket, German" de_AT.UTF-8 \
   "Steuerlupe braucht eine grafische Oberfläche: *Wayland-Anzeige „steuerlupe-nowhere“ nicht erreichbar*" \
