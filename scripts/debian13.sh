@@ -70,6 +70,12 @@ if [ ! -f "$system/.steuerlupe-complete" ]; then
   echo "debian13.sh: made in $((SECONDS - start)) s"
 fi
 
+# A system for tests alone, as build chroots are: dpkg need not wait for each
+# file it unpacks to reach the disk (a crash would mean making it anew), and
+# man-db rebuilds no index of manual pages after every installation.
+echo force-unsafe-io >"$system/etc/dpkg/dpkg.cfg.d/steuerlupe-unsafe-io"
+rm -f "$system/var/lib/man-db/auto-update"
+
 # The sources anew, the build folders kept: what did not change keeps its
 # time, what changed gets a new one (also a file put back to an older
 # version), so make builds exactly what changed.
@@ -119,7 +125,7 @@ chmod 1777 "$system/run/lock"
 code=0
 env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
   TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
-  chroot "$system" /bin/bash -c "dpkg --configure -a && cd \"$src\" && ./scripts/test.sh \"\$@\"" test.sh "$@" \
+  chroot "$system" /bin/bash -c "echo man-db man-db/auto-update boolean false | debconf-set-selections && dpkg --configure -a && cd \"$src\" && ./scripts/test.sh \"\$@\"" test.sh "$@" \
   || code=$?
 exit $code
 '
