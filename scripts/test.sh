@@ -206,6 +206,14 @@ build_deps() {
     --tool "apt-get -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends" "${make[@]}" "$root/debian/control")
 }
 
+# Runs a package build (the command given) with its compiles through ccache,
+# in a cache of its own (build-ccache/): a second run compiles only what
+# changed. Two folders never share an entry, their paths being on every
+# compile line, so comparing two folders' packages still compares two builds.
+with_ccache() {
+  env CCACHE_DIR="$root/build-ccache" CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+}
+
 # A copy of the source tree as git sees it (committed and new files, nothing
 # ignored, no build folders) in $1.
 copy_sources() {
@@ -224,18 +232,19 @@ copy_sources() {
 # lintian must find no error and no warning, hardening-check every protection
 # in the program and blhc every hardening flag on every compile and link line;
 # autopkgtest runs debian/tests on the package just built (installing it here).
-step package "the Debian package from debian/ (its tests offscreen), built twice in two folders and compared byte for byte, lintian, hardening-check, blhc, autopkgtest (build-deb/)" \
-  "$build dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc"
+step package "the Debian package from debian/ (its tests offscreen), built twice in two folders and compared byte for byte, lintian, hardening-check, blhc, autopkgtest (build-deb/, compiles cached in build-ccache/)" \
+  "$build dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc ccache"
 package() {
   local work="$root/build-deb"
   cmake -P "$root/cmake/check_changelog_version.cmake" || return 1
   build_deps || return 1
   rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
   copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
-  (cd "$work/first/steuerlupe" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) >"$work/first.log" 2>&1 \
+  (cd "$work/first/steuerlupe" && DEB_BUILD_OPTIONS="parallel=$jobs" with_ccache dpkg-buildpackage -us -uc) \
+    >"$work/first.log" 2>&1 \
     || { tail -n 60 "$work/first.log"; return 1; }
   grep -E 'tests passed' "$work/first.log" || true
-  (cd "$work/second/other-folder" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+  (cd "$work/second/other-folder" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" with_ccache dpkg-buildpackage -us -uc -b) \
     >"$work/second.log" 2>&1 || { tail -n 60 "$work/second.log"; return 1; }
 
   local deb status=0
@@ -300,8 +309,8 @@ package() {
 # (dpkg-buildpackage -a arm64). The emulator cannot start child processes (it
 # refuses the clone QProcess asks for), so the tests of the web link's
 # launches skip there, saying so.
-step arm64 "the program and its tests cross-built for arm64, the tests offscreen under qemu-user-static, the arm64 Debian package (build-arm64/, build-deb-arm64/)" \
-  "$build g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 dpkg-dev debhelper devscripts equivs fakeroot"
+step arm64 "the program and its tests cross-built for arm64, the tests offscreen under qemu-user-static, the arm64 Debian package (build-arm64/, build-deb-arm64/, build-ccache/)" \
+  "$build g++-aarch64-linux-gnu qemu-user-static qt6-base-dev:arm64 libmpfr-dev:arm64 dpkg-dev debhelper devscripts equivs fakeroot ccache"
 arm64() {
   local dir="$root/build-arm64"
   build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.toolchain.cmake" \
@@ -312,7 +321,7 @@ arm64() {
   local work="$root/build-deb-arm64"
   build_deps arm64 nocheck || return 1
   rm -rf "$work" && copy_sources "$work/steuerlupe" || return 1
-  (cd "$work/steuerlupe" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" dpkg-buildpackage -us -uc -b -a arm64 -Pnocheck) \
+  (cd "$work/steuerlupe" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" with_ccache dpkg-buildpackage -us -uc -b -a arm64 -Pnocheck) \
     >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; return 1; }
   dpkg-deb -f "$work"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64 \
     && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'
