@@ -11,6 +11,8 @@
 # installed there and the build folders of the run before, so they build only
 # what changed; the sources themselves are copied in anew on every run (what
 # git sees: committed and new files, nothing ignored).
+# The folder beside the checkout (../shared, with the Qt for MinGW of the
+# windows step) is beside it inside too, read-only.
 # The steps run in a private mount and PID namespace: the mounts they need and
 # every process they start end with them, also when a test fails or hangs, and
 # when this script is stopped.
@@ -22,6 +24,8 @@ cache=${STEUERLUPE_DEBIAN13_DIR:-/var/cache/steuerlupe/trixie}
 mirror=${STEUERLUPE_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 system="$cache/root"
 src=/src/steuerlupe
+shared=""
+[ -d "$root/../shared" ] && shared=$(cd "$root/../shared" && pwd)
 
 steps=("$@")
 ((${#steps[@]})) || steps=(format unit screen_reader wayland package)
@@ -109,8 +113,8 @@ cp /etc/resolv.conf "$system/etc/resolv.conf"
 # go with the namespace.
 # shellcheck disable=SC2016 # expanded by the inner shell
 inside='
-system=$1 src=$2
-shift 2
+system=$1 src=$2 shared=$3
+shift 3
 mount -t proc proc "$system/proc"
 mount --rbind /sys "$system/sys"
 mount --rbind /dev "$system/dev"
@@ -120,6 +124,12 @@ mount --rbind /dev "$system/dev"
 # lock files that the other X servers here see.
 mount --bind /tmp "$system/tmp"
 mount -t tmpfs -o mode=755 tmpfs "$system/run"
+# What lies beside the checkout for its steps (the Qt for MinGW of the
+# windows step), read-only beside it inside too.
+if [ -n "$shared" ]; then
+  mkdir -p "$system$src/../shared"
+  mount --bind "$shared" "$system$src/../shared" && mount -o remount,bind,ro "$system$src/../shared"
+fi
 mkdir -p "$system/run/lock" "$system/run/user"
 chmod 1777 "$system/run/lock"
 code=0
@@ -133,7 +143,7 @@ echo "debian13.sh: running scripts/test.sh ${steps[*]} in $system"
 # unshare itself ignores SIGINT and SIGTERM while its child runs; stopped
 # by either, this script ends it, and with it the namespace.
 unshare --mount --pid --kill-child --propagation private \
-  /bin/bash -c "$inside" debian13 "$system" "$src" "${steps[@]}" &
+  /bin/bash -c "$inside" debian13 "$system" "$src" "$shared" "${steps[@]}" &
 namespace=$!
 trap 'kill -KILL "$namespace" 2>/dev/null; exit 130' INT TERM
 code=0
