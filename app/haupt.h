@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui_haupt.h"
-
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class ResultAnnouncer;
+namespace Ui {
+class TForm1;
+}
 
 // The main window: three inputs, five results recalculated on every change,
 // quick-rate buttons, "Neu", the web link and the menu.
@@ -47,7 +50,9 @@ private:
     void applyWindowDescription();
     void announceResults();
 
-    Ui::TForm1 ui;
+    // What the window description (the .ui file) makes; its header stays
+    // out of this one, so moc reads this class alone, whatever uic wrote yet.
+    std::unique_ptr<Ui::TForm1> ui;
     ResultAnnouncer *m_announcer = nullptr; // a child of the central widget
     bool m_shown = false;
     bool m_activated = false;

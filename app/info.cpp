@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/info.h"
+#include "ui_info.h"
 
 #include "app/WebSite.h"
 #include "platform/ClassicLook.h"
@@ -22,18 +23,21 @@ constexpr QSize kLogoSize{32, 32};
 
 } // namespace
 
-TInfoBox::TInfoBox(QWidget *mainWindow) : QDialog(mainWindow), m_mainWindow(mainWindow)
+TInfoBox::TInfoBox(QWidget *mainWindow)
+    : QDialog(mainWindow)
+    , ui(std::make_unique<Ui::TInfoBox>())
+    , m_mainWindow(mainWindow)
 {
-    ui.setupUi(this);
+    ui->setupUi(this);
     ApplyFontPixelSizes(this);
     ApplyClassicColours(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFixedSize(570, 384);
 
-    ui.Label1->setText(MakerWebHost());
-    ui.Label1->adjustSize();
-    ConnectMouseDown(ui.Label1, [this] { Label1MouseDown(); });
+    ui->Label1->setText(MakerWebHost());
+    ui->Label1->adjustSize();
+    ConnectMouseDown(ui->Label1, [this] { Label1MouseDown(); });
 
     // Only the first showing is centred; later ones keep wherever the box
     // was last, also after the user moved it.
@@ -56,15 +60,15 @@ void TInfoBox::FormCreate()
     if (icon.isNull())
         return;
     const QPixmap picture = icon.pixmap(kLogoSize);
-    ui.LogoImg->setPixmap(picture);
-    ui.LogoImg->resize(picture.deviceIndependentSize().toSize());
+    ui->LogoImg->setPixmap(picture);
+    ui->LogoImg->resize(picture.deviceIndependentSize().toSize());
 }
 
 void TInfoBox::FormShow()
 {
     if (m_mainWindow)
-        ui.TitelLabel->setText(m_mainWindow->windowTitle());
-    ui.VersLab->setText(QStringLiteral("Version " STEUERLUPE_VERSION_TEXT));
+        ui->TitelLabel->setText(m_mainWindow->windowTitle());
+    ui->VersLab->setText(QStringLiteral("Version " STEUERLUPE_VERSION_TEXT));
 }
 
 void TInfoBox::showEvent(QShowEvent *event)

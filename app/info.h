@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui_info.h"
-
 #include <QDialog>
+
+#include <memory>
 
 class QEvent;
 class QShowEvent;
+namespace Ui {
+class TInfoBox;
+}
 
 // The about box: the main window's title, the version, the maker's logo and
 // terms, a link to the maker's web site and an OK button. Made once, shown
@@ -31,7 +34,9 @@ private slots:
     void Label1MouseDown();
 
 private:
-    Ui::TInfoBox ui;
+    // What the window description (the .ui file) makes; its header stays
+    // out of this one, so moc reads this class alone, whatever uic wrote yet.
+    std::unique_ptr<Ui::TInfoBox> ui;
     QWidget *m_mainWindow;
 };
 
