@@ -19,6 +19,12 @@ done
 if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
   echo "with_window_manager.sh: openbox did not start on $DISPLAY" >&2
   cat "$log" >&2
+  # What may explain it: the X servers running, their lock files and sockets.
+  {
+    echo "X servers:"
+    ps -eo pid,etime,args | grep -E '[X]vfb|[X]wayland' || echo "  none"
+    ls -la /tmp/.X11-unix/ /tmp/.X*-lock 2>&1
+  } | sed 's/^/  /' >&2
   exit 1
 fi
 
