@@ -85,7 +85,7 @@ format() {
 # theme (QT_QPA_PLATFORMTHEME=gtk3, GTK_THEME=Adwaita:dark); the desktop entry
 # and the AppStream metadata through their validators.
 step unit "every test offscreen, the window tests under Xvfb bare and under openbox, the program driven with real X input, dark-theme contrast, desktop entry and metadata validated (build/)" \
-  "$build xvfb xauth xdotool xclip x11-utils wmctrl openbox qt6-gtk-platformtheme desktop-file-utils appstream librsvg2-bin dbus at-spi2-core"
+  "$build xvfb xauth xdotool xclip x11-utils wmctrl openbox qt6-gtk-platformtheme qt6-wayland desktop-file-utils appstream librsvg2-bin dbus at-spi2-core"
 unit() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE 'wayland|orca'
