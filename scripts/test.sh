@@ -350,21 +350,44 @@ mingw_qt() {
   return 1
 }
 
+# Qt's build tools of the MinGW Qt's version: the system's own when the
+# versions agree (Debian 12), else built once into build-windows/ (Debian 13's
+# Qt 6.8 beside the Qt 6.4.2 for MinGW). Sets host_qt to the -D option that
+# names them, if one is needed. The build folder $1, configured with other
+# tools, starts anew.
+qt_version_of() { sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$1"; }
+mingw_host_tools() {
+  local dir=$1 wanted have host_path="" cached
+  wanted=$(qt_version_of "$qt/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake")
+  have=$(qt_version_of /usr/lib/x86_64-linux-gnu/cmake/Qt6CoreTools/Qt6CoreToolsConfigVersionImpl.cmake)
+  host_qt=()
+  [ -n "$wanted" ] || { echo "the version of the Qt for MinGW in $qt is not to be found"; return 1; }
+  if [ "$wanted" != "$have" ]; then
+    echo "the system's Qt build tools are $have's, the Qt for MinGW is $wanted"
+    host_path="$root/build-windows/qt-$wanted-host"
+    "$root/scripts/qt_host_tools.sh" "$wanted" "$host_path" || return 1
+    host_qt=(-DQT_HOST_PATH="$host_path")
+  fi
+  cached=$(sed -n 's/^QT_HOST_PATH:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
+  [ "$cached" = "$host_path" ] || rm -rf "$dir"
+}
+
 # The program and its tests cross-built for 64-bit Windows (see the README's
 # "Windows"): the tests under wine offscreen, the window tests once more with
 # Qt's windows platform on Xvfb and the program driven there with real X keys,
 # the installer (NSIS) and the ZIP archive, and the installer's round trip
 # under wine. Without a Qt for MinGW-w64 the step skips.
 step windows "the program and its tests cross-built for 64-bit Windows, the tests under wine, the window tests with Qt's windows platform on Xvfb, installer and ZIP, the installer's round trip (build-windows/)" \
-  "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox"
+  "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox curl perl"
 windows() {
-  local qt qt_missing dir="$root/build-windows/build"
+  local qt qt_missing host_qt dir="$root/build-windows/build"
   if ! mingw_qt; then
     [ -f "$mingw_archive" ] && skip "$qt_missing" "$mingw_archive is there"
     skip "$qt_missing"
   fi
+  mingw_host_tools "$dir" || return 1
   build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_BUILD_TYPE=Release || return 1
+    -DCMAKE_PREFIX_PATH="$qt" "${host_qt[@]}" -DCMAKE_BUILD_TYPE=Release || return 1
   # Offscreen under wine, then the window tests with the windows platform.
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
