@@ -21,10 +21,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// "... -> wl_surface@17.attach(wl_buffer@30, 0, 0)" gives "wl_surface@17".
+// "... -> wl_surface@17.attach(wl_buffer@30, 0, 0)" gives "wl_surface@17"
+// (libwayland 1.23 and later write "wl_surface#17", "wl_buffer#30").
 std::string attachedSurface(const std::string &line)
 {
-    const auto attach = line.find(".attach(wl_buffer@");
+    const auto attach = line.find(".attach(wl_buffer");
     if (attach == std::string::npos)
         return {};
     const auto start = line.rfind(' ', attach);

@@ -19,20 +19,32 @@ budget_ratio=${BUDGET_RATIO:-1.35}
 budget_mb=${BUDGET_MB:-3}
 missed=0
 
-"$root/scripts/setup.sh" "$build" xvfb xauth libx11-dev weston qt6-wayland xwayland >/dev/null
+"$root/scripts/setup.sh" "$build" xvfb xauth libx11-dev weston qt6-wayland xwayland locales >/dev/null
+# The run's own runtime folder: weston's sockets, the timings, a German locale.
+work=$(mktemp -d)
 display=97
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 display=:$display
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: programs come and go; a server that reset after the last one
+# left would refuse one that connects meanwhile.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "${XDG_RUNTIME_DIR:-/nonexistent}"' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
+export XDG_RUNTIME_DIR=$work
 # A German desktop, as the program's users have it: Qt's German texts load too.
-export DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8
-unset LC_ALL LC_MESSAGES LANGUAGE
-XDG_RUNTIME_DIR=$(mktemp -d); export XDG_RUNTIME_DIR
+# shellcheck source=../tests/german_locale.sh
+. "$root/tests/german_locale.sh"
+german_locale "$work/locale" || { echo "no German locale, and none could be made (package locales)"; exit 1; }
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+# (bash itself may not know a locale made above, and would say so)
+{
+  export LANG=de_DE.UTF-8
+  unset LC_ALL LC_MESSAGES LANGUAGE
+} 2>/dev/null
 
-median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# The figures are read and written in the C locale, whatever the programs get.
+median() { LC_ALL=C sort -n | LC_ALL=C awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 
 # report <heading> <what is timed>, reading "app|bare <ms> <kB>" lines; notes
 # a missed budget in $missed.
@@ -46,7 +58,7 @@ report() {
     missed=1
     return
   fi
-  awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" -v heading="$1" -v timed="$2" \
+  LC_ALL=C awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" -v heading="$1" -v timed="$2" \
     -v ratio="$budget_ratio" -v mb="$budget_mb" 'BEGIN {
     printf "%s\n", heading
     printf "median of %d runs      %-16s resident memory\n", runs, timed

@@ -15,7 +15,9 @@ wrapper="$windows_build/run_under_wine.sh"
 [ -x "$linux_build/bench/map_timer" ] || { echo "no $linux_build/bench/map_timer: build the Linux tree first" >&2; exit 1; }
 
 display=:$((80 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: programs come and go; a server that reset after the last one
+# left would refuse one that connects meanwhile.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 export WINEPREFIX=${STEUERLUPE_WINEPREFIX:-"$windows_build/wineprefix"}
 trap 'kill $xvfb 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT

@@ -144,7 +144,7 @@ wayland() {
 # little. The step fails over budget twice in a row (1.35 x the bare window's
 # time, + 3 MB); the aim, 1.10 x and + 2 MB, is reported beside it.
 step startup "start-up time and memory beside a bare Qt window on X11, XWayland and Wayland, failing over budget (build/)" \
-  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland"
+  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales"
 startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0

@@ -52,7 +52,9 @@ echo "uninstall entry: $(grep -c REG_ <<<"$entry") values"
 
 # The installed program, on a display of its own.
 display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: programs come and go; a server that reset after the last one
+# left would refuse one that connects meanwhile.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 sleep 1
 DISPLAY=$display wine "$folder/steuerlupe.exe" &

@@ -57,13 +57,11 @@ printf 'Include "/etc/speech-dispatcher/speechd.conf"\nAudioOutputMethod "libao"
 # has not generated it, this run makes one of its own from the locale sources
 # (package locales) and points the C library there.
 german=(LANG=de_DE.UTF-8 LANGUAGE=de LC_ALL= LC_NUMERIC= LC_MESSAGES=)
-if ! locale -a 2>/dev/null | grep -qixE 'de_DE\.utf-?8'; then
-  if ! localedef -i de_DE -f UTF-8 "$work/locale/de_DE.UTF-8" >"$work/localedef.log" 2>&1; then
-    echo "FAIL: no German locale, and none could be made (package locales):"
-    cat "$work/localedef.log"
-    exit 1
-  fi
-  export LOCPATH=$work/locale
+# shellcheck source=../german_locale.sh
+. "$here/../german_locale.sh"
+if ! german_locale "$work/locale"; then
+  echo "FAIL: no German locale, and none could be made (package locales)"
+  exit 1
 fi
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 unset SESSION_MANAGER
