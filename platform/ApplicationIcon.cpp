@@ -12,18 +12,27 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
 constexpr QSize kOwnPictureSize{32, 32};
+// The large sizes, for a launcher or a switcher that asks for them: PNG files,
+// decoded on request. They are not among the sizes the icon offers, since X11
+// takes every size offered for each window: decoding them there would cost
+// more start-up time than the whole icon did, and as pixel tables their 320 KB
+// would stay in the program's memory. Docks and switchers find them in the
+// icon theme through the desktop entry.
+constexpr int kPngPictureSizes[] = {128, 256};
 
 QImage ownPicture()
 {
     return QImage(QStringLiteral(":/icons/mainicon.xpm"));
 }
 
-// The picture of one size, over the table built into the program: nothing is
-// decoded or copied until it is painted or made into a pixmap.
+// The picture of one size: over the table built into the program, where
+// nothing is decoded or copied until it is painted or made into a pixmap, or
+// decoded from its PNG file.
 QImage pictureOfSize(const QSize &size)
 {
     if (size == kOwnPictureSize)
@@ -32,18 +41,33 @@ QImage pictureOfSize(const QSize &size)
     const IconPixels *found = std::find_if(kApplicationIconPixels, end, [&](const IconPixels &picture) {
         return QSize(picture.width, picture.height) == size;
     });
-    if (found == end)
-        return {};
+    if (found == end) {
+        if (size.width() != size.height() || std::find(std::begin(kPngPictureSizes), std::end(kPngPictureSizes),
+                                                       size.width()) == std::end(kPngPictureSizes))
+            return {};
+        return QImage(QStringLiteral(":/icons/steuerlupe-%1.png").arg(size.width()))
+            .convertToFormat(QImage::Format_ARGB32);
+    }
     return QImage(reinterpret_cast<const uchar *>(found->pixels), found->width, found->height,
                   found->width * int(sizeof(*found->pixels)), QImage::Format_ARGB32);
 }
 
-QList<QSize> pictureSizes()
+// The sizes offered to window systems (16 to 64 pixels), smallest first.
+QList<QSize> offeredSizes()
 {
     QList<QSize> sizes{kOwnPictureSize};
     for (std::size_t i = 0; i < kApplicationIconPixelsCount; ++i)
         sizes.append(QSize(kApplicationIconPixels[i].width, kApplicationIconPixels[i].height));
     std::sort(sizes.begin(), sizes.end(), [](const QSize &a, const QSize &b) { return a.width() < b.width(); });
+    return sizes;
+}
+
+// Every size drawn, smallest first.
+QList<QSize> pictureSizes()
+{
+    QList<QSize> sizes = offeredSizes();
+    for (const int size : kPngPictureSizes)
+        sizes.append(QSize(size, size));
     return sizes;
 }
 
@@ -64,7 +88,7 @@ public:
 
     QString key() const override { return QStringLiteral("SteuerlupeApplicationIcon"); }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return pictureSizes(); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return offeredSizes(); }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {

@@ -14,7 +14,7 @@ struct IconPixels
     const std::uint32_t *pixels;
 };
 
-// The application icon in every size but its own 32 x 32 picture, which is
-// the resource ":/icons/mainicon.xpm". Written at build time.
+// The application icon in its small sizes (16 to 64 pixels) but its own 32 x 32
+// picture, which is the resource ":/icons/mainicon.xpm". Written at build time.
 extern const IconPixels kApplicationIconPixels[];
 extern const std::size_t kApplicationIconPixelsCount;

@@ -146,11 +146,13 @@ void tst_Application::windowIconInEverySize_data()
 
 // Every size is a picture of its own, none scaled from another; 32 x 32 is the
 // program's own picture, the others show the same motif in the same colours.
+// The icon offers 16 to 64 pixels (X11 takes each size offered for every
+// window); the large sizes are drawn when asked for by size.
 void tst_Application::windowIconInEverySize()
 {
     QFETCH(int, size);
     const QIcon icon = QApplication::windowIcon();
-    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(icon.availableSizes().contains(QSize(size, size)), size <= 64);
     const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     if (size == 32)
