@@ -42,8 +42,9 @@ QImage pictureOfSize(const QSize &size)
         return QSize(picture.width, picture.height) == size;
     });
     if (found == end) {
-        if (size.width() != size.height() || std::find(std::begin(kPngPictureSizes), std::end(kPngPictureSizes),
-                                                       size.width()) == std::end(kPngPictureSizes))
+        if (size.width() != size.height()
+            || std::find(std::begin(kPngPictureSizes), std::end(kPngPictureSizes), size.width())
+                == std::end(kPngPictureSizes))
             return {};
         return QImage(QStringLiteral(":/icons/steuerlupe-%1.png").arg(size.width()))
             .convertToFormat(QImage::Format_ARGB32);
