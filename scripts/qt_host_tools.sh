@@ -41,6 +41,11 @@ built() {
 }
 built && exit 0
 
+# Only an earlier, unfinished build of this script is cleared away.
+if [ -e "$folder" ] && [ -n "$(ls -A "$folder" 2>/dev/null)" ] && [ ! -f "$folder/CMakeCache.txt" ]; then
+  echo "qt_host_tools.sh: $folder holds something else; name an empty or new folder" >&2
+  exit 1
+fi
 work="$folder.work"
 rm -rf "$folder" "$work"
 mkdir -p "$work"
