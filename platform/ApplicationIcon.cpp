@@ -12,7 +12,6 @@
 #include <QStyleOption>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -41,14 +40,9 @@ QImage pictureOfSize(const QSize &size)
     const IconPixels *found = std::find_if(kApplicationIconPixels, end, [&](const IconPixels &picture) {
         return QSize(picture.width, picture.height) == size;
     });
-    if (found == end) {
-        if (size.width() != size.height()
-            || std::find(std::begin(kPngPictureSizes), std::end(kPngPictureSizes), size.width())
-                == std::end(kPngPictureSizes))
-            return {};
+    if (found == end) // one of kPngPictureSizes: bestSize() names no other
         return QImage(QStringLiteral(":/icons/steuerlupe-%1.png").arg(size.width()))
             .convertToFormat(QImage::Format_ARGB32);
-    }
     return QImage(reinterpret_cast<const uchar *>(found->pixels), found->width, found->height,
                   found->width * int(sizeof(*found->pixels)), QImage::Format_ARGB32);
 }
