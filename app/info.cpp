@@ -35,8 +35,9 @@ TInfoBox::TInfoBox(QWidget *mainWindow)
                    | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
     setFixedSize(570, 384);
 
+    // The link is sized to its text when the box is shown: measuring it needs
+    // a font of its own (bold, underlined, 13 pixels), not loaded at start.
     ui->Label1->setText(MakerWebHost());
-    ui->Label1->adjustSize();
     ConnectMouseDown(ui->Label1, [this] { Label1MouseDown(); });
 
     // Only the first showing is centred; later ones keep wherever the box
@@ -69,6 +70,7 @@ void TInfoBox::FormShow()
     if (m_mainWindow)
         ui->TitelLabel->setText(m_mainWindow->windowTitle());
     ui->VersLab->setText(QStringLiteral("Version " STEUERLUPE_VERSION_TEXT));
+    ui->Label1->adjustSize();
 }
 
 void TInfoBox::showEvent(QShowEvent *event)

@@ -4,11 +4,13 @@
 #include "numbers/Arith.h"
 #include "platform/Application.h"
 #include "platform/DisplayConnection.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Locale.h"
 #include "platform/WindowSystem.h"
 
 int main(int argc, char *argv[])
 {
+    FontConfigWarmUp fontConfig;
     InitArithmeticUnit();
     ReadDecimalSeparator();
 #if defined(Q_OS_LINUX)
@@ -17,6 +19,7 @@ int main(int argc, char *argv[])
     DisplayConnection connection;
     Application app(argc, argv);
     connection.established();
+    fontConfig.finished();
     TForm1 form1;
     TInfoBox infoBox(&form1);
     form1.show();

@@ -3,6 +3,7 @@
 #include "numbers/Arith.h"
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
+#include "platform/FontConfigWarmUp.h"
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"
 
@@ -68,6 +69,7 @@ private slots:
     void errorDialog();
     void qtTextsFollowTheLocale_data();
     void qtTextsFollowTheLocale();
+    void fontConfigurationReadAheadWhereQtUsesIt();
 
 private:
     RecordingApplication *app() const { return static_cast<RecordingApplication *>(Application::instance()); }
@@ -273,6 +275,20 @@ void tst_Application::qtTextsFollowTheLocale()
     app()->useQtTranslation(QLocale::system());
     QCOMPARE(texts, menu);
     QCOMPARE(shortcuts.value(3), copyShortcut);
+}
+
+void tst_Application::fontConfigurationReadAheadWhereQtUsesIt()
+{
+    FontConfigWarmUp warmUp;
+#if defined(Q_OS_LINUX)
+    // Qt draws text through fontconfig here; the read-ahead must find it, or
+    // every start pays for the configuration on the spot again.
+    QVERIFY(warmUp.readsAhead());
+#else
+    QVERIFY(!warmUp.readsAhead());
+#endif
+    warmUp.finished();
+    warmUp.finished(); // waiting twice is harmless
 }
 
 int main(int argc, char *argv[])

@@ -51,6 +51,7 @@ private slots:
     void termsText();
 
     void captionsSetOnEveryShow();
+    void linkSizedToItsTextWhenShown();
     void closing_data();
     void closing();
     void centredAtFirstShowThenKeepsItsPlace();
@@ -190,7 +191,6 @@ void tst_Info::windowFrame()
     auto *link = child<QLabel>("Label1");
     QCOMPARE(link->text(), MakerWebHost());
     QCOMPARE(link->pos(), QPoint(0, 1));
-    QCOMPARE(link->size(), link->sizeHint()); // sized to its text
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
     auto *ok = child<TBitBtn2>("OKBtn");
@@ -390,6 +390,19 @@ void tst_Info::captionsSetOnEveryShow()
     QVERIFY(run.shown);
     QCOMPARE(run.result, int(mrOk));
     QCOMPARE(seen, (QStringList{QStringLiteral("Anderer Titel"), kVersion}));
+}
+
+void tst_Info::linkSizedToItsTextWhenShown()
+{
+    auto *link = child<QLabel>("Label1");
+    QSize shownSize;
+    ModalRun run = runModal([&] {
+        shownSize = link->size();
+        QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+    });
+    QVERIFY(run.shown);
+    QCOMPARE(shownSize, link->sizeHint());
+    QCOMPARE_GE(shownSize.width(), link->fontMetrics().horizontalAdvance(MakerWebHost()));
 }
 
 void tst_Info::closing_data()

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/FontConfigWarmUp.h"
+
+#include <QtGlobal>
+
+#if defined(Q_OS_LINUX)
+#include <dlfcn.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+using InitFunction = int (*)();
+
+// fontconfig's FcInit(), from the copy Qt's GUI library brought into the
+// process: the program does not link fontconfig itself, and where Qt was
+// built without it there is nothing to read ahead.
+InitFunction fontConfigInit()
+{
+#if defined(Q_OS_LINUX)
+    void *library = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return nullptr;
+    auto init = reinterpret_cast<InitFunction>(dlsym(library, "FcInit"));
+    // The library stays loaded: Qt holds it too.
+    dlclose(library);
+    return init;
+#else
+    return nullptr;
+#endif
+}
+
+} // namespace
+
+FontConfigWarmUp::FontConfigWarmUp()
+{
+    if (const InitFunction init = fontConfigInit()) {
+        m_reader = std::thread(init);
+        m_readsAhead = true;
+    }
+}
+
+FontConfigWarmUp::~FontConfigWarmUp()
+{
+    finished();
+}
+
+void FontConfigWarmUp::finished()
+{
+    if (!m_reader.joinable())
+        return;
+    m_reader.join();
+#if defined(__GLIBC__)
+    // The thread's allocations came from a memory pool of its own, which
+    // keeps what the reading used for a moment (parse buffers) unless told.
+    malloc_trim(0);
+#endif
+}
