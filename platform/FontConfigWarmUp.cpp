@@ -3,6 +3,8 @@
 
 #include <QtGlobal>
 
+#include <system_error>
+
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
 #endif
@@ -36,9 +38,14 @@ InitFunction fontConfigInit()
 
 FontConfigWarmUp::FontConfigWarmUp()
 {
-    if (const InitFunction init = fontConfigInit()) {
+    const InitFunction init = fontConfigInit();
+    if (!init)
+        return;
+    try {
         m_reader = std::thread(init);
         m_readsAhead = true;
+    } catch (const std::system_error &) {
+        // No thread to be had (a process limit): Qt reads it when needed.
     }
 }
 
