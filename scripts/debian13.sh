@@ -120,8 +120,8 @@ mount --rbind /sys "$system/sys"
 mount --rbind /dev "$system/dev"
 # The /tmp of the machine: an X server listens on an abstract socket too,
 # and those belong to the network namespace of the machine (one of our own
-# would cut the archive off), so xvfb-run must pick its display number by the
-# lock files that the other X servers here see.
+# would cut the archive off), so an X server started inside must see the
+# sockets and lock files of the X servers outside to pick a number of its own.
 mount --bind /tmp "$system/tmp"
 mount -t tmpfs -o mode=755 tmpfs "$system/run"
 # What lies beside the checkout for its steps (the Qt for MinGW of the

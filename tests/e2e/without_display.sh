@@ -13,8 +13,8 @@ runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 chmod 700 "$runtime"
 
-# An X display number with no server behind it, far from the numbers that
-# xvfb-run -a and the other tests take (99 upwards), which may start meanwhile.
+# An X display number with no server behind it, far from the numbers that the
+# other tests' X servers take (the lowest free ones), which may start meanwhile.
 free_display=$((4100 + $$ % 800))
 while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock" ]; do
   free_display=$((free_display + 1))

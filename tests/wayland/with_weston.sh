@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a command as a Wayland client of its own headless weston, as xvfb-run
+# Runs a command as a Wayland client of its own headless weston, as on_xvfb.sh
 # does for X: a private runtime folder (mode 700), a socket name of its own,
 # the compositor stopped by its PID when the command ends, also on failure.
 # The command's exit status is returned.
