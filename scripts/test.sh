@@ -17,14 +17,19 @@ jobs=$(nproc)
 build=$("$root/scripts/setup.sh" --build-packages)
 
 # The step table. A step is one row, `step NAME "what it checks" "its
-# packages"`, and the shell function NAME right below it, which runs it.
-# Steps run in the order of the rows.
+# packages" [alone|beside]`, and the shell function NAME right below it, which
+# runs it. Steps start in the order of the rows, one after the other, except:
+# - beside: the step runs in the background, beside the rows after it, until
+#   a step that runs alone or the end (its output follows when it has ended);
+# - alone: the step waits for the steps running beside, and nothing runs
+#   beside it (the steps that time things or need a quiet machine).
 all_steps=()
-declare -A step_about=() step_packages=()
+declare -A step_about=() step_packages=() step_runs=()
 step() {
   all_steps+=("$1")
   step_about[$1]=$2
   step_packages[$1]=$3
+  step_runs[$1]=${4:-}
 }
 
 # Ends the running step as skipped, saying why. Under CI the skip fails the
@@ -88,7 +93,10 @@ step unit "every test offscreen, the window tests under Xvfb bare and under open
   "$build xvfb xauth xdotool xclip x11-utils wmctrl openbox qt6-gtk-platformtheme qt6-wayland desktop-file-utils appstream librsvg2-bin dbus at-spi2-core"
 unit() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
-  cd "$root/build" && ctest --output-on-failure -j"$jobs" -LE 'wayland|orca'
+  # Twice as many tests as processors at a time: the window tests mostly wait
+  # (for their X server, window manager, timers), and each has an X server of
+  # its own. The longest, the end-to-end run, starts first.
+  cd "$root/build" && ctest --output-on-failure -j$((2 * jobs)) -LE 'wayland|orca'
 }
 
 # The whole program under Debian's Orca with speech-dispatcher and espeak-ng
@@ -104,7 +112,7 @@ unit() {
 # where the system has generated none (glibc 2.41 ignores LANGUAGE under
 # C.UTF-8, and Orca would speak English).
 step screen_reader "the whole program under Orca (speech-dispatcher, espeak-ng), real X keys, what Orca says checked against a table, beside the user's own Orca (build/)" \
-  "$build xvfb xauth xdotool xclip x11-utils openbox orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 at-spi2-core dbus procps locales"
+  "$build xvfb xauth xdotool xclip x11-utils openbox orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng espeak-ng libao4 at-spi2-core dbus procps locales" alone
 screen_reader() {
   # The program alone: the test drives it, no test program is needed.
   configure "$root/build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$root/build" -j"$jobs" --target steuerlupe \
@@ -144,7 +152,7 @@ wayland() {
 # little. The step fails over budget twice in a row (1.35 x the bare window's
 # time, + 3 MB); the aim, 1.10 x and + 2 MB, is reported beside it.
 step startup "start-up time and memory beside a bare Qt window on X11, XWayland and Wayland, failing over budget (build/)" \
-  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales"
+  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales" alone
 startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0
@@ -153,6 +161,76 @@ startup() {
   # before the step fails.
   echo "startup: over budget once; measuring once more"
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh"
+}
+
+# The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
+# into build-windows/. Sets qt to its folder, or qt_missing to the reason
+# there is none and fails.
+mingw_archive="$root/../shared/qt-6.4.2-mingw64.tar.xz"
+mingw_qt() {
+  if [ -n "${STEUERLUPE_MINGW_QT:-}" ]; then
+    qt=$STEUERLUPE_MINGW_QT
+    [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
+    qt_missing="STEUERLUPE_MINGW_QT=$qt holds no Qt 6 for MinGW"
+    return 1
+  fi
+  qt="$root/build-windows/qt-6.4.2-mingw64"
+  [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
+  if [ ! -f "$mingw_archive" ]; then
+    qt_missing="no Qt for MinGW-w64: neither $mingw_archive nor STEUERLUPE_MINGW_QT"
+    return 1
+  fi
+  mkdir -p "$root/build-windows" && tar -xJf "$mingw_archive" -C "$root/build-windows" \
+    && [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
+  qt_missing="$mingw_archive does not unpack to a Qt 6 for MinGW in $qt"
+  return 1
+}
+
+# Qt's build tools of the MinGW Qt's version: the system's own when the
+# versions agree (Debian 12), else built once into build-windows/ (Debian 13's
+# Qt 6.8 beside the Qt 6.4.2 for MinGW). Sets host_qt to the -D option that
+# names them, if one is needed. The build folder $1, configured with other
+# tools, starts anew.
+qt_version_of() { sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$1"; }
+mingw_host_tools() {
+  local dir=$1 wanted have host_path="" cached
+  wanted=$(qt_version_of "$qt/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake")
+  have=$(qt_version_of /usr/lib/x86_64-linux-gnu/cmake/Qt6CoreTools/Qt6CoreToolsConfigVersionImpl.cmake)
+  host_qt=()
+  [ -n "$wanted" ] || { echo "the version of the Qt for MinGW in $qt is not to be found"; return 1; }
+  if [ "$wanted" != "$have" ]; then
+    echo "the system's Qt build tools are $have's, the Qt for MinGW is $wanted"
+    host_path="$root/build-windows/qt-$wanted-host"
+    "$root/scripts/qt_host_tools.sh" "$wanted" "$host_path" || return 1
+    host_qt=(-DQT_HOST_PATH="$host_path")
+  fi
+  cached=$(sed -n 's/^QT_HOST_PATH:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
+  [ "$cached" = "$host_path" ] || rm -rf "$dir"
+}
+
+# The program and its tests cross-built for 64-bit Windows (see the README's
+# "Windows"): the tests under wine offscreen, the window tests once more with
+# Qt's windows platform on Xvfb and the program driven there with real X keys,
+# the installer (NSIS) and the ZIP archive, and the installer's round trip
+# under wine. Without a Qt for MinGW-w64 the step skips. It runs beside the
+# steps after it: wine's start and its waits for windows take most of its
+# time, and the builds and tests beside use the processors meanwhile.
+step windows "the program and its tests cross-built for 64-bit Windows, the tests under wine, the window tests with Qt's windows platform on Xvfb, installer and ZIP, the installer's round trip (build-windows/)" \
+  "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox curl perl" beside
+windows() {
+  local qt qt_missing host_qt dir="$root/build-windows/build"
+  if ! mingw_qt; then
+    [ -f "$mingw_archive" ] && skip "$qt_missing" "$mingw_archive is there"
+    skip "$qt_missing"
+  fi
+  mingw_host_tools "$dir" || return 1
+  build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt" "${host_qt[@]}" -DCMAKE_BUILD_TYPE=Release || return 1
+  # Offscreen under wine, then the window tests with the windows platform.
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
+  (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
+  "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
 }
 
 # Another build folder with the options given, built, and its offscreen tests
@@ -327,74 +405,6 @@ arm64() {
     && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'
 }
 
-# The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
-# into build-windows/. Sets qt to its folder, or qt_missing to the reason
-# there is none and fails.
-mingw_archive="$root/../shared/qt-6.4.2-mingw64.tar.xz"
-mingw_qt() {
-  if [ -n "${STEUERLUPE_MINGW_QT:-}" ]; then
-    qt=$STEUERLUPE_MINGW_QT
-    [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-    qt_missing="STEUERLUPE_MINGW_QT=$qt holds no Qt 6 for MinGW"
-    return 1
-  fi
-  qt="$root/build-windows/qt-6.4.2-mingw64"
-  [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-  if [ ! -f "$mingw_archive" ]; then
-    qt_missing="no Qt for MinGW-w64: neither $mingw_archive nor STEUERLUPE_MINGW_QT"
-    return 1
-  fi
-  mkdir -p "$root/build-windows" && tar -xJf "$mingw_archive" -C "$root/build-windows" \
-    && [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-  qt_missing="$mingw_archive does not unpack to a Qt 6 for MinGW in $qt"
-  return 1
-}
-
-# Qt's build tools of the MinGW Qt's version: the system's own when the
-# versions agree (Debian 12), else built once into build-windows/ (Debian 13's
-# Qt 6.8 beside the Qt 6.4.2 for MinGW). Sets host_qt to the -D option that
-# names them, if one is needed. The build folder $1, configured with other
-# tools, starts anew.
-qt_version_of() { sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$1"; }
-mingw_host_tools() {
-  local dir=$1 wanted have host_path="" cached
-  wanted=$(qt_version_of "$qt/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake")
-  have=$(qt_version_of /usr/lib/x86_64-linux-gnu/cmake/Qt6CoreTools/Qt6CoreToolsConfigVersionImpl.cmake)
-  host_qt=()
-  [ -n "$wanted" ] || { echo "the version of the Qt for MinGW in $qt is not to be found"; return 1; }
-  if [ "$wanted" != "$have" ]; then
-    echo "the system's Qt build tools are $have's, the Qt for MinGW is $wanted"
-    host_path="$root/build-windows/qt-$wanted-host"
-    "$root/scripts/qt_host_tools.sh" "$wanted" "$host_path" || return 1
-    host_qt=(-DQT_HOST_PATH="$host_path")
-  fi
-  cached=$(sed -n 's/^QT_HOST_PATH:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
-  [ "$cached" = "$host_path" ] || rm -rf "$dir"
-}
-
-# The program and its tests cross-built for 64-bit Windows (see the README's
-# "Windows"): the tests under wine offscreen, the window tests once more with
-# Qt's windows platform on Xvfb and the program driven there with real X keys,
-# the installer (NSIS) and the ZIP archive, and the installer's round trip
-# under wine. Without a Qt for MinGW-w64 the step skips.
-step windows "the program and its tests cross-built for 64-bit Windows, the tests under wine, the window tests with Qt's windows platform on Xvfb, installer and ZIP, the installer's round trip (build-windows/)" \
-  "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox curl perl"
-windows() {
-  local qt qt_missing host_qt dir="$root/build-windows/build"
-  if ! mingw_qt; then
-    [ -f "$mingw_archive" ] && skip "$qt_missing" "$mingw_archive is there"
-    skip "$qt_missing"
-  fi
-  mingw_host_tools "$dir" || return 1
-  build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" "${host_qt[@]}" -DCMAKE_BUILD_TYPE=Release || return 1
-  # Offscreen under wine, then the window tests with the windows platform.
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
-  (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
-  "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
-}
-
 # Format, unit, screen_reader, wayland and package once more inside a minimal
 # Debian 13 ("trixie": Qt 6.8, GCC 14, Orca 48, weston 14), made once with
 # debootstrap from Debian's archive and kept outside the checkout
@@ -402,7 +412,7 @@ windows() {
 # namespace of its own that takes every mount and process with it. It needs
 # root (debootstrap, chroot, mounts).
 step debian13 "format, unit, screen_reader, wayland and package once more inside a minimal Debian 13 (Qt 6.8), made with debootstrap and kept in /var/cache/steuerlupe" \
-  "debootstrap debian-archive-keyring util-linux"
+  "debootstrap debian-archive-keyring util-linux" alone
 debian13() {
   if [ "$(id -u)" -ne 0 ]; then
     skip "making and entering a Debian 13 system needs root"
@@ -414,7 +424,12 @@ debian13() {
 
 if [ "${1:-}" = --list ]; then
   for name in "${all_steps[@]}"; do
-    printf '%-14s %s\n' "$name" "${step_about[$name]}"
+    case ${step_runs[$name]} in
+      alone) runs=" [alone]" ;;
+      beside) runs=" [beside the next steps]" ;;
+      *) runs="" ;;
+    esac
+    printf '%-14s %s%s\n' "$name" "${step_about[$name]}" "$runs"
   done
   exit 0
 fi
@@ -448,37 +463,78 @@ if ((${#wanted[@]})) && ! "$root/scripts/setup.sh" --install "${wanted[@]}"; the
   each_step_installs=true
 fi
 
-skip_mark=$(mktemp)
 logs=$(mktemp -d)
-trap 'rm -rf "$skip_mark" "$logs"' EXIT
+beside=()
+# A step running beside has a process group of its own: should the script end
+# before it, the step ends with it, its builds and tests included.
+trap 'for name in "${beside[@]}"; do kill -- "-${step_pid[$name]}" 2>/dev/null; done; wait; rm -rf "$logs"' EXIT
 passed=()
 failed=()
 skipped=()
-for name in "${steps[@]}"; do
-  echo "== $name: ${step_about[$name]}"
-  start=$SECONDS
-  rm -f "$skip_mark"
+declare -A step_start=() step_pid=()
+
+# Runs step $1 with its output to the terminal and to its log, which is kept
+# to repeat the end of a failed step below the count, where a log cut to its
+# last lines still shows why. Its status goes to $logs/$1.status.
+run_step() {
+  local name=$1 status=0
   read -ra row <<<"${step_packages[$name]}"
   if $each_step_installs && ! "$root/scripts/setup.sh" --install "${row[@]}"; then
-    failed+=("$name")
-    echo "== $name FAILED: its packages could not be installed (${row[*]})"
-    continue
+    echo "== $name: its packages could not be installed (${row[*]})"
+    echo 1 >"$logs/$name.status"
+    return
   fi
-  # Each step's output is kept, to repeat the end of a failed one below the
-  # count, where a log cut to its last lines still shows why.
-  status=0
-  ("$name") 2>&1 | tee "$logs/$name.log" || status=${PIPESTATUS[0]}
-  if ((status == 0)) && [ -e "$skip_mark" ]; then
+  (skip_mark="$logs/$name.skipped" && "$name") 2>&1 | tee "$logs/$name.log" || status=${PIPESTATUS[0]}
+  echo "$status" >"$logs/$name.status"
+}
+
+# Counts the ended step $1 as passed, failed or skipped.
+count_step() {
+  local name=$1 status
+  status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
+  if ((status == 0)) && [ -e "$logs/$name.skipped" ]; then
     skipped+=("$name")
-    echo "== $name skipped after $((SECONDS - start)) s"
+    echo "== $name skipped after $((SECONDS - step_start[$name])) s"
   elif ((status == 0)); then
     passed+=("$name")
-    echo "== $name passed in $((SECONDS - start)) s"
+    echo "== $name passed in $((SECONDS - step_start[$name])) s"
   else
     failed+=("$name")
-    echo "== $name FAILED after $((SECONDS - start)) s"
+    echo "== $name FAILED after $((SECONDS - step_start[$name])) s"
   fi
+}
+
+# Waits for the steps running beside, then shows the output of each and counts it.
+end_beside() {
+  local name
+  for name in "${beside[@]}"; do
+    wait "${step_pid[$name]}" || true
+    echo "== $name, which ran beside the steps above, said:"
+    cat "$logs/$name.log"
+    count_step "$name"
+  done
+  beside=()
+}
+
+for name in "${steps[@]}"; do
+  if [ "${step_runs[$name]}" = alone ]; then
+    end_beside
+  fi
+  echo "== $name: ${step_about[$name]}"
+  step_start[$name]=$SECONDS
+  if [ "${step_runs[$name]}" = beside ]; then
+    echo "== $name runs beside the next steps; its output follows when it has ended"
+    set -m
+    run_step "$name" </dev/null >/dev/null 2>&1 &
+    step_pid[$name]=$!
+    set +m
+    beside+=("$name")
+    continue
+  fi
+  run_step "$name"
+  count_step "$name"
 done
+end_beside
 
 for name in "${failed[@]}"; do
   [ -s "$logs/$name.log" ] || continue
