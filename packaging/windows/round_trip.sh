@@ -13,9 +13,7 @@ setup=$(realpath "$1")
 version=$(basename "$setup" | sed -n 's/^Steuerlupe-\(.*\)-win64-setup\.exe$/\1/p')
 
 work=$(mktemp -d)
-xvfb_pid=
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -50,27 +48,30 @@ for value in "DisplayName.*Steuerlupe" "DisplayVersion.*${version//./\\.}" "Publ
 done
 echo "uninstall entry: $(grep -c REG_ <<<"$entry") values"
 
-# The installed program, on a display of its own.
-display=:$((90 + RANDOM % 9))
-# -noreset: programs come and go; a server that reset after the last one
-# left would refuse one that connects meanwhile.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-sleep 1
-DISPLAY=$display wine "$folder/steuerlupe.exe" &
-program=$!
-window=
-for _ in $(seq 1 120); do
-  window=$(DISPLAY=$display xdotool search --name '^Steuerlupe' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.5
-done
-[ -n "$window" ] || fail "the installed program showed no window"
-echo "the installed program shows its window: $(DISPLAY=$display xdotool getwindowname "$window")"
-DISPLAY=$display xdotool windowclose "$window" 2>/dev/null || true
-sleep 2
-kill "$program" 2>/dev/null || true
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
+# The installed program, on an X server of its own (its display number picked
+# by the server, so that X servers of other tests may run meanwhile).
+show_installed() {
+  wine "$folder/steuerlupe.exe" &
+  local program=$! window=
+  for _ in $(seq 1 120); do
+    window=$(xdotool search --name '^Steuerlupe' 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.5
+  done
+  if [ -z "$window" ]; then
+    echo "round trip: the installed program showed no window" >&2
+    kill "$program" 2>/dev/null
+    return 1
+  fi
+  echo "the installed program shows its window: $(xdotool getwindowname "$window")"
+  xdotool windowclose "$window" 2>/dev/null || true
+  sleep 2
+  kill "$program" 2>/dev/null || true
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
+export folder
+"$(dirname "${BASH_SOURCE[0]}")/../../tests/on_xvfb.sh" 1280x1024x24 \
+  bash -c "$(declare -f show_installed) && show_installed" || exit 1
 
 wine "$folder/Deinstallieren.exe" /S
 wineserver -w
