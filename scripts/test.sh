@@ -486,21 +486,23 @@ run_step() {
   fi
   (skip_mark="$logs/$name.skipped" && "$name") 2>&1 | tee "$logs/$name.log" || status=${PIPESTATUS[0]}
   echo "$status" >"$logs/$name.status"
+  echo "$SECONDS" >"$logs/$name.ended"
 }
 
 # Counts the ended step $1 as passed, failed or skipped.
 count_step() {
-  local name=$1 status
+  local name=$1 status took
   status=$(cat "$logs/$name.status" 2>/dev/null || echo 1)
+  took=$(($(cat "$logs/$name.ended" 2>/dev/null || echo "$SECONDS") - step_start[$name]))
   if ((status == 0)) && [ -e "$logs/$name.skipped" ]; then
     skipped+=("$name")
-    echo "== $name skipped after $((SECONDS - step_start[$name])) s"
+    echo "== $name skipped after $took s"
   elif ((status == 0)); then
     passed+=("$name")
-    echo "== $name passed in $((SECONDS - step_start[$name])) s"
+    echo "== $name passed in $took s"
   else
     failed+=("$name")
-    echo "== $name FAILED after $((SECONDS - step_start[$name])) s"
+    echo "== $name FAILED after $took s"
   fi
 }
 
