@@ -5,11 +5,13 @@
 #include "platform/Application.h"
 #include "platform/DisplayConnection.h"
 #include "platform/FontConfigWarmUp.h"
+#include "platform/Heap.h"
 #include "platform/Locale.h"
 #include "platform/WindowSystem.h"
 
 int main(int argc, char *argv[])
 {
+    UseOneHeapForAllThreads();
     FontConfigWarmUp fontConfig;
     InitArithmeticUnit();
     ReadDecimalSeparator();

@@ -5,17 +5,12 @@
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
+#include "platform/QtTranslation.h"
 #if defined(Q_OS_WIN)
 #include "platform/RegionalSettingsWin.h"
 #endif
 
 #include <QEvent>
-#include <QLibraryInfo>
-#include <QStringList>
-#include <QTranslator>
-
-#include <algorithm>
-#include <memory>
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -27,6 +22,10 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // Ties the windows to the installed desktop entry (Wayland app id, task bar icon).
     setDesktopFileName(QStringLiteral(STEUERLUPE_APP_ID));
     Help::setHandler([this](int topic) { HelpContext(topic); });
+    // The windows' layouts are fixed, and their texts German: whatever language
+    // Qt's own texts are in, nothing is mirrored. (Qt would otherwise ask its
+    // translation which way that language is written.)
+    setLayoutDirection(Qt::LeftToRight);
     useQtTranslation(QLocale::system());
 #if defined(Q_OS_WIN)
     // Windows announces changed regional settings to windows, not to the program.
@@ -54,28 +53,14 @@ bool Application::event(QEvent *event)
     return QApplication::event(event);
 }
 
-bool Application::useQtTranslation(const QLocale &locale)
+void Application::useQtTranslation(const QLocale &locale)
 {
     if (m_qtTranslation) {
         removeTranslator(m_qtTranslation);
         delete m_qtTranslation;
-        m_qtTranslation = nullptr;
     }
-    auto translation = std::make_unique<QTranslator>();
-    QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
-#if defined(Q_OS_WIN)
-    // On Windows, Qt's texts come with the program, in a folder beside it.
-    folders.prepend(applicationDirPath() + QStringLiteral("/translations"));
-#endif
-    const auto loaded = [&](const QString &folder) {
-        return translation->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
-    };
-    if (std::none_of(folders.cbegin(), folders.cend(), loaded))
-        return false;
-    translation->setParent(this);
-    m_qtTranslation = translation.release();
+    m_qtTranslation = new QtTranslation(locale, this);
     installTranslator(m_qtTranslation);
-    return true;
 }
 
 void Application::HelpContext(int context)

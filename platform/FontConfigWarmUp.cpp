@@ -60,8 +60,8 @@ void FontConfigWarmUp::finished()
         return;
     m_reader.join();
 #if defined(__GLIBC__)
-    // The thread's allocations came from a memory pool of its own, which
-    // keeps what the reading used for a moment (parse buffers) unless told.
+    // The heap keeps what the reading used for a moment (parse buffers)
+    // unless told to give it back.
     malloc_trim(0);
 #endif
 }

@@ -4,8 +4,10 @@
 #include "platform/Application.h"
 #include "platform/ErrorBox.h"
 #include "platform/FontConfigWarmUp.h"
+#include "platform/Heap.h"
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"
+#include "platform/QtTranslation.h"
 
 #include "ImageTestSupport.h"
 #include "WindowTestSupport.h"
@@ -21,6 +23,9 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+
+#include <memory>
+#include <thread>
 
 // An application object with a help system that only records the topics asked for.
 class RecordingApplication : public Application
@@ -69,7 +74,10 @@ private slots:
     void errorDialog();
     void qtTextsFollowTheLocale_data();
     void qtTextsFollowTheLocale();
+    void qtTextsAreReadWhenFirstNeeded();
+    void windowsAreNotMirroredInARightToLeftLanguage();
     void fontConfigurationReadAheadWhereQtUsesIt();
+    void threadsAllocateFromTheOneHeap();
 
 private:
     RecordingApplication *app() const { return static_cast<RecordingApplication *>(Application::instance()); }
@@ -260,7 +268,9 @@ void tst_Application::qtTextsFollowTheLocale()
     QFETCH(bool, translated);
     QFETCH(QStringList, menu);
     QFETCH(QString, copyShortcut);
-    QCOMPARE(app()->useQtTranslation(locale), translated);
+    app()->useQtTranslation(locale);
+    const auto *translation = app()->findChild<QtTranslation *>();
+    QVERIFY(translation);
     TNumEditQ field;
     const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
     QStringList texts;
@@ -272,9 +282,53 @@ void tst_Application::qtTextsFollowTheLocale()
         texts.append(action->text().section(u'\t', 0, 0));
         shortcuts.append(action->text().section(u'\t', 1));
     }
+    const bool read = translation->isRead();
+    const bool empty = translation->isEmpty();
     app()->useQtTranslation(QLocale::system());
+    QVERIFY(read);
+    QCOMPARE(empty, !translated);
     QCOMPARE(texts, menu);
     QCOMPARE(shortcuts.value(3), copyShortcut);
+}
+
+// Qt's translation file is read the first time Qt needs one of its texts, not
+// while a window is built and shown: it is 200 KB, and most runs never need it.
+void tst_Application::qtTextsAreReadWhenFirstNeeded()
+{
+    app()->useQtTranslation(QLocale(QLocale::German, QLocale::Germany));
+    const auto *translation = app()->findChild<QtTranslation *>();
+    QVERIFY(translation);
+    TNumEditQ field;
+    field.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&field);
+    const bool readForTheField = translation->isRead();
+    const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
+    const bool readForTheMenu = translation->isRead();
+    const QString undo = contextMenu->actions().value(0)->text().section(u'\t', 0, 0);
+    app()->useQtTranslation(QLocale::system());
+    QVERIFY(exposed);
+    QVERIFY(!readForTheField);
+    QVERIFY(readForTheMenu);
+    QCOMPARE(undo, QStringLiteral("&Rückgängig"));
+}
+
+// Qt mirrors every window in a language written from right to left, once its
+// translation says so; the windows here have fixed layouts and German texts.
+void tst_Application::windowsAreNotMirroredInARightToLeftLanguage()
+{
+    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+    app()->useQtTranslation(arabic);
+    const auto *translation = app()->findChild<QtTranslation *>();
+    QVERIFY(translation);
+    // Qt asks its translation for the direction when the language changes.
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(app(), &change);
+    const bool found = translation->read();
+    const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+    app()->useQtTranslation(QLocale::system());
+    if (!found)
+        QSKIP("Qt has no Arabic translation here (package qt6-translations-l10n)");
+    QCOMPARE(direction, Qt::LeftToRight);
 }
 
 void tst_Application::fontConfigurationReadAheadWhereQtUsesIt()
@@ -291,8 +345,23 @@ void tst_Application::fontConfigurationReadAheadWhereQtUsesIt()
     warmUp.finished(); // waiting twice is harmless
 }
 
+// A thread that allocates, as fontconfig's read-ahead does, makes no heap of
+// its own.
+void tst_Application::threadsAllocateFromTheOneHeap()
+{
+#if !defined(__GLIBC__)
+    QSKIP("only glibc keeps a heap per thread");
+#endif
+    std::unique_ptr<char[]> kept;
+    std::thread reader([&kept] { kept = std::make_unique<char[]>(4096); });
+    reader.join();
+    QVERIFY(kept);
+    QCOMPARE(HeapCount(), 1);
+}
+
 int main(int argc, char *argv[])
 {
+    UseOneHeapForAllThreads();
     InitArithmeticUnit();
     RecordingApplication app(argc, argv);
     tst_Application test;
