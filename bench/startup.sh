@@ -8,14 +8,14 @@
 #   XWayland (weston)      time until the X window is mapped; what a Wayland
 #                          session runs by default
 # Medians, so that a run disturbed by other work on the machine weighs little.
-# Budgets, on each: time at most BUDGET_RATIO (1.35) × the bare window's, memory
+# Budgets, on each: time at most BUDGET_RATIO (1.25) × the bare window's, memory
 # at most the bare window's + BUDGET_MB (3) MB; the script exits with 1 when
 # one is missed. The aim, 1.10 × and + 2 MB, is reported beside them.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD:-"$root/build"}
 runs=${RUNS:-9}
-budget_ratio=${BUDGET_RATIO:-1.35}
+budget_ratio=${BUDGET_RATIO:-1.25}
 budget_mb=${BUDGET_MB:-3}
 missed=0
 

@@ -149,15 +149,15 @@ wayland() {
 # until the window is mapped under Xvfb and through XWayland, until the first
 # frame as a Wayland client of weston, and the resident memory one second
 # later, medians of interleaved runs so that other work on the machine weighs
-# little. The step fails over budget twice in a row (1.35 x the bare window's
+# little. The step fails over budget twice in a row (1.25 x the bare window's
 # time, + 3 MB); the aim, 1.10 x and + 2 MB, is reported beside it.
 step startup "start-up time and memory beside a bare Qt window on X11, XWayland and Wayland, failing over budget (build/)" \
   "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales" alone
 startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0
-  # Quiet runs of the same build have given 1.18 to 1.32 x on X11 and 1.19 to
-  # 1.27 x through XWayland: a measurement over budget is taken once more
+  # Quiet runs of the same build have given 1.10 to 1.19 x on X11 and 1.16 to
+  # 1.17 x as a Wayland client: a measurement over budget is taken once more
   # before the step fails.
   echo "startup: over budget once; measuring once more"
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh"
@@ -217,15 +217,20 @@ mingw_host_tools() {
 # time, and the builds and tests beside use the processors meanwhile.
 step windows "the program and its tests cross-built for 64-bit Windows, the tests under wine, the window tests with Qt's windows platform on Xvfb, installer and ZIP, the installer's round trip (build-windows/)" \
   "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox curl perl" beside
-windows() {
-  local qt qt_missing host_qt dir="$root/build-windows/build"
+# The Windows build in $1, or a skip without a Qt for MinGW.
+windows_build() {
+  local dir=$1 qt qt_missing host_qt
   if ! mingw_qt; then
     [ -f "$mingw_archive" ] && skip "$qt_missing" "$mingw_archive is there"
     skip "$qt_missing"
   fi
   mingw_host_tools "$dir" || return 1
   build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" "${host_qt[@]}" -DCMAKE_BUILD_TYPE=Release || return 1
+    -DCMAKE_PREFIX_PATH="$qt" "${host_qt[@]}" -DCMAKE_BUILD_TYPE=Release
+}
+windows() {
+  local dir="$root/build-windows/build"
+  windows_build "$dir" || return 1
   # Offscreen under wine, then the window tests with the windows platform.
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
@@ -405,6 +410,23 @@ arm64() {
     && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'
 }
 
+# The Windows build's start-up under wine (bench/startup_wine.sh): the time
+# until wine maps the main window on Xvfb beside a bare Qt window built the
+# same way, median of interleaved runs with one wineserver kept for all of
+# them. It fails over budget twice in a row (1.2 x the bare window's time);
+# the aim, 1.10 x, is reported beside it. Alone, after the windows step has
+# built what it runs: wine's start is timed.
+step startup_windows "the Windows build's start-up under wine beside a bare Qt window built the same way, failing over budget (build-windows/, build/)" \
+  "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 python3 xz-utils xvfb xauth libx11-dev curl perl" alone
+startup_windows() {
+  local dir="$root/build-windows/build"
+  windows_build "$dir" || return 1
+  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
+  RUNS=9 "$root/bench/startup_wine.sh" "$dir" "$root/build" && return 0
+  echo "startup_windows: over budget once; measuring once more"
+  RUNS=9 "$root/bench/startup_wine.sh" "$dir" "$root/build"
+}
+
 # Format, unit, screen_reader, wayland and package once more inside a minimal
 # Debian 13 ("trixie": Qt 6.8, GCC 14, Orca 48, weston 14), made once with
 # debootstrap from Debian's archive and kept outside the checkout
@@ -429,7 +451,7 @@ if [ "${1:-}" = --list ]; then
       beside) runs=" [beside the next steps]" ;;
       *) runs="" ;;
     esac
-    printf '%-14s %s%s\n' "$name" "${step_about[$name]}" "$runs"
+    printf '%-16s %s%s\n' "$name" "${step_about[$name]}" "$runs"
   done
   exit 0
 fi
