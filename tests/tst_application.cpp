@@ -304,7 +304,8 @@ void tst_Application::qtTextsAreReadWhenFirstNeeded()
     const bool readForTheField = translation->isRead();
     const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
     const bool readForTheMenu = translation->isRead();
-    const QString undo = contextMenu->actions().value(0)->text().section(u'\t', 0, 0);
+    const QAction *first = contextMenu->actions().value(0);
+    const QString undo = first ? first->text().section(u'\t', 0, 0) : QString();
     app()->useQtTranslation(QLocale::system());
     QVERIFY(exposed);
     QVERIFY(!readForTheField);
