@@ -8,7 +8,3 @@
 // its D-Bus connection. Call it first thing in main(), before any thread
 // starts; elsewhere it does nothing.
 void UseOneHeapForAllThreads();
-
-// How many heaps the C library keeps for the program's threads; 0 where it
-// cannot tell.
-int HeapCount();

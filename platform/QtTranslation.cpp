@@ -5,7 +5,7 @@
 #include <QLibraryInfo>
 #include <QStringList>
 
-#include <algorithm>
+#include <utility>
 
 QtTranslation::QtTranslation(const QLocale &locale, QObject *parent) : QTranslator(parent), m_locale(locale) { }
 
@@ -19,11 +19,12 @@ bool QtTranslation::read() const
         // On Windows, Qt's texts come with the program, in a folder beside it.
         folders.prepend(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
 #endif
-        m_found = std::any_of(folders.cbegin(), folders.cend(), [this](const QString &folder) {
-            return m_file.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
-        });
+        for (const QString &folder : std::as_const(folders)) {
+            if (m_file.load(m_locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+                break;
+        }
     }
-    return m_found;
+    return !m_file.isEmpty();
 }
 
 QString QtTranslation::translate(const char *context, const char *sourceText, const char *disambiguation, int n) const

@@ -24,12 +24,12 @@ public:
                       int n = -1) const override;
     // Until the file is read, there may be something in it.
     bool isEmpty() const override;
-
-    // Reads the file now, if it has not been read yet; whether one was found.
-    bool read() const;
     bool isRead() const;
 
 private:
+    // Reads the file, if it has not been read yet; whether there is one.
+    bool read() const;
+
     const QLocale m_locale;
     // Qt asks from any thread that translates; the file is read once. The
     // lock may be taken again while the file is read (a text of Qt's own on
@@ -37,5 +37,4 @@ private:
     mutable std::recursive_mutex m_mutex;
     mutable QTranslator m_file;
     mutable bool m_read = false;
-    mutable bool m_found = false;
 };

@@ -156,7 +156,7 @@ step startup "start-up time and memory beside a bare Qt window on X11, XWayland 
 startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0
-  # Quiet runs of the same build have given 1.10 to 1.19 x on X11 and 1.16 to
+  # Quiet runs of the same build have given 1.10 to 1.23 x on X11 and 1.08 to
   # 1.17 x as a Wayland client: a measurement over budget is taken once more
   # before the step fails.
   echo "startup: over budget once; measuring once more"
@@ -421,7 +421,9 @@ step startup_windows "the Windows build's start-up under wine beside a bare Qt w
 startup_windows() {
   local dir="$root/build-windows/build"
   windows_build "$dir" || return 1
-  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
+  # The Linux tree's X11 timer watches the X server that wine draws on.
+  configure "$root/build" -DCMAKE_BUILD_TYPE=Release && cmake --build "$root/build" -j"$jobs" --target map_timer \
+    || return 1
   RUNS=9 "$root/bench/startup_wine.sh" "$dir" "$root/build" && return 0
   echo "startup_windows: over budget once; measuring once more"
   RUNS=9 "$root/bench/startup_wine.sh" "$dir" "$root/build"

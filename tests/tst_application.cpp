@@ -24,8 +24,51 @@
 #include <QSet>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+#if defined(__GLIBC__)
+// How many heaps glibc keeps: malloc_info() describes each ("arena") as one
+// <heap nr="N"> element.
+int HeapCount()
+{
+    char *text = nullptr;
+    std::size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    if (!out)
+        return 0;
+    const bool written = malloc_info(0, out) == 0;
+    std::fclose(out);
+    int heaps = 0;
+    for (const char *at = text; written && (at = std::strstr(at, "<heap nr=")); ++at)
+        ++heaps;
+    std::free(text);
+    return heaps;
+}
+#endif
+
+// A translation that says its language is written from right to left, as
+// Qt's own Arabic, Hebrew and Persian ones do.
+class RightToLeftTranslation : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *sourceText, const char *, int) const override
+    {
+        return std::strcmp(sourceText, "QT_LAYOUT_DIRECTION") == 0 ? QStringLiteral("RTL") : QString();
+    }
+};
+
+} // namespace
 
 // An application object with a help system that only records the topics asked for.
 class RecordingApplication : public Application
@@ -313,22 +356,15 @@ void tst_Application::qtTextsAreReadWhenFirstNeeded()
     QCOMPARE(undo, QStringLiteral("&Rückgängig"));
 }
 
-// Qt mirrors every window in a language written from right to left, once its
+// Qt mirrors every window in a language written from right to left, once a
 // translation says so; the windows here have fixed layouts and German texts.
 void tst_Application::windowsAreNotMirroredInARightToLeftLanguage()
 {
-    const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
-    app()->useQtTranslation(arabic);
-    const auto *translation = app()->findChild<QtTranslation *>();
-    QVERIFY(translation);
-    // Qt asks its translation for the direction when the language changes.
-    QEvent change(QEvent::LanguageChange);
-    QCoreApplication::sendEvent(app(), &change);
-    const bool found = translation->read();
+    RightToLeftTranslation rightToLeft;
+    // Installing it announces a language change, on which Qt asks for the direction.
+    QCoreApplication::installTranslator(&rightToLeft);
     const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
-    app()->useQtTranslation(QLocale::system());
-    if (!found)
-        QSKIP("Qt has no Arabic translation here (package qt6-translations-l10n)");
+    QCoreApplication::removeTranslator(&rightToLeft);
     QCOMPARE(direction, Qt::LeftToRight);
 }
 
@@ -350,14 +386,15 @@ void tst_Application::fontConfigurationReadAheadWhereQtUsesIt()
 // its own.
 void tst_Application::threadsAllocateFromTheOneHeap()
 {
-#if !defined(__GLIBC__)
-    QSKIP("only glibc keeps a heap per thread");
-#endif
+#if defined(__GLIBC__)
     std::unique_ptr<char[]> kept;
     std::thread reader([&kept] { kept = std::make_unique<char[]>(4096); });
     reader.join();
     QVERIFY(kept);
     QCOMPARE(HeapCount(), 1);
+#else
+    QSKIP("only glibc keeps a heap per thread");
+#endif
 }
 
 int main(int argc, char *argv[])
