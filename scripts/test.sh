@@ -323,7 +323,12 @@ package() {
   build_deps || return 1
   rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
   copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
-  (cd "$work/first/steuerlupe" && DEB_BUILD_OPTIONS="parallel=$jobs" with_ccache dpkg-buildpackage -us -uc) \
+  # The log starts as a build daemon's does, with the job count: blhc looks
+  # twice that many lines past a progress line of CMake's for the compile
+  # command it stands for, which parallel jobs may print further down (it
+  # looks 10 lines without one, and called a compile 22 lines down hidden).
+  (cd "$work/first/steuerlupe" && echo "DEB_BUILD_OPTIONS=parallel=$jobs" \
+    && DEB_BUILD_OPTIONS="parallel=$jobs" with_ccache dpkg-buildpackage -us -uc) \
     >"$work/first.log" 2>&1 \
     || { tail -n 60 "$work/first.log"; return 1; }
   grep -E 'tests passed' "$work/first.log" || true
