@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr QSize kOwnPictureSize{32, 32};
 // The large sizes, for a launcher or a switcher that asks for them: PNG files,
 // decoded on request. They are not among the sizes the icon offers, since X11
 // takes every size offered for each window: decoding them there would cost
@@ -24,18 +23,11 @@ constexpr QSize kOwnPictureSize{32, 32};
 // icon theme through the desktop entry.
 constexpr int kPngPictureSizes[] = {128, 256};
 
-QImage ownPicture()
-{
-    return QImage(QStringLiteral(":/icons/mainicon.xpm"));
-}
-
 // The picture of one size: over the table built into the program, where
 // nothing is decoded or copied until it is painted or made into a pixmap, or
 // decoded from its PNG file.
 QImage pictureOfSize(const QSize &size)
 {
-    if (size == kOwnPictureSize)
-        return ownPicture();
     const IconPixels *end = kApplicationIconPixels + kApplicationIconPixelsCount;
     const IconPixels *found = std::find_if(kApplicationIconPixels, end, [&](const IconPixels &picture) {
         return QSize(picture.width, picture.height) == size;
@@ -50,7 +42,7 @@ QImage pictureOfSize(const QSize &size)
 // The sizes offered to window systems (16 to 64 pixels), smallest first.
 QList<QSize> offeredSizes()
 {
-    QList<QSize> sizes{kOwnPictureSize};
+    QList<QSize> sizes;
     for (std::size_t i = 0; i < kApplicationIconPixelsCount; ++i)
         sizes.append(QSize(kApplicationIconPixels[i].width, kApplicationIconPixels[i].height));
     std::sort(sizes.begin(), sizes.end(), [](const QSize &a, const QSize &b) { return a.width() < b.width(); });

@@ -6,7 +6,7 @@
 #include <iterator>
 
 // A square picture as 32-bit ARGB values (0xAARRGGBB, alpha not premultiplied),
-// row by row from the top: what tools/png_pixels.py writes from a PNG file.
+// row by row from the top: what tools/png_pixels.py writes from a picture file.
 struct IconPixels
 {
     int width;
@@ -14,7 +14,7 @@ struct IconPixels
     const std::uint32_t *pixels;
 };
 
-// The application icon in its small sizes (16 to 64 pixels) but its own 32 x 32
-// picture, which is the resource ":/icons/mainicon.xpm". Written at build time.
+// The application icon in its small sizes (16 to 64 pixels), 32 x 32 its own
+// picture (the resource ":/icons/mainicon.xpm"). Written at build time.
 extern const IconPixels kApplicationIconPixels[];
 extern const std::size_t kApplicationIconPixelsCount;

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Writes PNG pictures as a C++ source of 32-bit ARGB pixel tables.
+"""Writes PNG and XPM pictures as a C++ source of 32-bit ARGB pixel tables.
 
 The program shows these pictures without decoding them: a QImage over a table
 costs nothing until a window system asks for that size.
-Usage: png_pixels.py OUTPUT.cpp SIZE=FILE.png [SIZE=FILE.png ...]
-Reads 8-bit RGB or RGBA pictures without interlacing, as rsvg-convert writes them.
+Usage: png_pixels.py OUTPUT.cpp SIZE=FILE.png|FILE.xpm [SIZE=FILE ...]
+Reads 8-bit RGB or RGBA PNG pictures without interlacing, as rsvg-convert
+writes them, and the XPM that tools/make_mainicon.py writes.
 """
+import os
 import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xpm_to_ico import read_xpm  # noqa: E402
 
 
 def paeth(a, b, c):
@@ -63,15 +68,22 @@ def read_png(path):
     return width, height, pixels
 
 
+def read_picture(path):
+    if not path.endswith('.xpm'):
+        return read_png(path)
+    width, height, rows = read_xpm(path)
+    return width, height, [(a << 24) | (r << 16) | (g << 8) | b for row in rows for r, g, b, a in row]
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
-    out = ['// Written by tools/png_pixels.py from the icon sizes in resources/icons; do not edit.',
+    out = ['// Written by tools/png_pixels.py from the application icon\'s pictures; do not edit.',
            '#include "platform/IconPixels.h"', '', 'namespace {', '']
     entries = []
     for index, argument in enumerate(sys.argv[2:]):
         size, path = argument.split('=', 1)
-        width, height, pixels = read_png(path)
+        width, height, pixels = read_picture(path)
         if (width, height) != (int(size), int(size)):
             sys.exit(f'{path}: {width} x {height}, not {size} x {size}')
         out.append(f'alignas(16) const std::uint32_t picture{index}[] = {{')
