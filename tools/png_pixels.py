@@ -13,6 +13,9 @@ import struct
 import sys
 import zlib
 
+# The XPM reader of the Windows icon's writer; as a build step, nothing is
+# written beside the sources (no bytecode cache).
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xpm_to_ico import read_xpm  # noqa: E402
 
