@@ -157,7 +157,7 @@ startup() {
   build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0
   # Quiet runs of the same build have given 1.10 to 1.23 x on X11 and 1.08 to
-  # 1.17 x as a Wayland client: a measurement over budget is taken once more
+  # 1.21 x as a Wayland client: a measurement over budget is taken once more
   # before the step fails.
   echo "startup: over budget once; measuring once more"
   BUILD="$root/build" RUNS=15 "$root/bench/startup.sh"
