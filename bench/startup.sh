@@ -1,92 +1,102 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up time and resident memory one second later: steuerlupe beside a bare
-# Qt Widgets window, median of RUNS runs each (interleaved), on three ways to
-# the screen:
-#   X11 (Xvfb)             time until the main window is mapped
-#   Wayland (weston)       time until the client commits its first frame
-#   XWayland (weston)      time until the X window is mapped; what a Wayland
-#                          session runs by default
-# Medians, so that a run disturbed by other work on the machine weighs little.
-# Budgets, on each: time at most BUDGET_RATIO (1.25) × the bare window's, memory
-# at most the bare window's + BUDGET_MB (3) MB; the script exits with 1 when
-# one is missed. The aim, 1.10 × and + 2 MB, is reported beside them.
+# Start-up of steuerlupe beside two floors (bench/startup_runs.sh runs them):
+#   same content  the program's own windows in stock Qt (bench/same_content):
+#                 what Qt needs to show what the program shows
+#   bare window   a Qt window of the same size with a menu bar, three line
+#                 edits and a label (bench/bare_window)
+# on three ways to the screen: X11 (Xvfb), a Wayland client of weston, and
+# XWayland (weston's X server, what a Wayland session runs by default).
+#
+# The gate counts what load cannot move: instructions from exec until the
+# event loop is idle after the first frame (callgrind, every thread), median
+# of COUNT_RUNS (3) runs, on X11 and as a Wayland client, at most COUNT_RATIO
+# (1.03) × the same content's. Resident memory one second after the window
+# appears, median of RUNS (11) runs, at most the same content's + BUDGET_MB
+# (0.5) MB on each way. Wall time is reported beside them and not gated: it
+# moves by ±10 % between runs of one binary, and by more on a busy machine.
+# The bare window's figures are reported too. Exits with 1 when a gate is
+# missed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${BUILD:-"$root/build"}
-runs=${RUNS:-9}
-budget_ratio=${BUDGET_RATIO:-1.25}
-budget_mb=${BUDGET_MB:-3}
-missed=0
+build=$(cd "${BUILD:-"$root/build"}" && pwd)
+count_ratio=${COUNT_RATIO:-1.03}
+budget_mb=${BUDGET_MB:-0.5}
+export COUNT_RUNS=${COUNT_RUNS:-3} RUNS=${RUNS:-11}
 
-"$root/scripts/setup.sh" "$build" xvfb xauth libx11-dev weston qt6-wayland xwayland locales >/dev/null
-# The run's own runtime folder: weston's sockets, the timings, a German locale.
+for program in app/steuerlupe bench/same_content bench/bare_window bench/map_timer bench/frame_timer; do
+  [ -x "$build/$program" ] || { echo "no $build/$program: build the tree first" >&2; exit 1; }
+done
+command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
+
 work=$(mktemp -d)
-display=97
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-display=:$display
-# -noreset: programs come and go; a server that reset after the last one
-# left would refuse one that connects meanwhile.
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-sleep 1
-export XDG_RUNTIME_DIR=$work
+trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
 # A German desktop, as the program's users have it: Qt's German texts load too.
 # shellcheck source=../tests/german_locale.sh
 . "$root/tests/german_locale.sh"
 german_locale "$work/locale" || { echo "no German locale, and none could be made (package locales)"; exit 1; }
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
 # (bash itself may not know a locale made above, and would say so)
 {
   export LANG=de_DE.UTF-8
   unset LC_ALL LC_MESSAGES LANGUAGE
 } 2>/dev/null
 
-# The figures are read and written in the C locale, whatever the programs get.
-median() { LC_ALL=C sort -n | LC_ALL=C awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+XDG_RUNTIME_DIR="$work/runtime" "$root/tests/on_xvfb.sh" 1280x1024x24 "$root/bench/startup_runs.sh" "$build" x11 \
+  >"$work/runs"
+# XWayland starts with the first X client: the first XWayland run waits for it.
+env -u DISPLAY "$root/tests/wayland/with_weston.sh" --xwayland "$root/bench/startup_runs.sh" "$build" wayland \
+  >>"$work/runs"
 
-# report <heading> <what is timed>, reading "app|bare <ms> <kB>" lines; notes
-# a missed budget in $missed.
-report() {
-  local lines at am bt bm
-  lines=$(cat)
-  at=$(awk '$1 == "app" { print $2 }' <<<"$lines" | median); am=$(awk '$1 == "app" { print $3 }' <<<"$lines" | median)
-  bt=$(awk '$1 == "bare" { print $2 }' <<<"$lines" | median); bm=$(awk '$1 == "bare" { print $3 }' <<<"$lines" | median)
-  if [ -z "$at" ] || [ -z "$bt" ]; then
-    echo "$1: no timings"
-    missed=1
-    return
-  fi
-  LC_ALL=C awk -v at="$at" -v am="$am" -v bt="$bt" -v bm="$bm" -v runs="$runs" -v heading="$1" -v timed="$2" \
-    -v ratio="$budget_ratio" -v mb="$budget_mb" 'BEGIN {
-    printf "%s\n", heading
-    printf "median of %d runs      %-16s resident memory\n", runs, timed
-    printf "steuerlupe             %8.1f ms      %8.1f MB\n", at, am / 1024
-    printf "bare Qt window         %8.1f ms      %8.1f MB\n", bt, bm / 1024
-    printf "ratio / difference     %8.2f ×       %+8.1f MB\n", at / bt, (am - bm) / 1024
-    printf "budget (%.2f ×, +%g MB) %s        %s\n", ratio, mb, (at <= ratio * bt ? "met   " : "MISSED"), (am - bm <= mb * 1024 ? "met" : "MISSED")
-    printf "aim (1.10 ×, +2 MB)    %s        %s\n\n", (at <= 1.10 * bt ? "met   " : "missed"), (am - bm <= 2048 ? "met" : "missed")
-    exit (at <= ratio * bt && am - bm <= mb * 1024) ? 0 : 1
-  }' || missed=1
-}
-
-for ((i = 0; i < runs; i++)); do
-  echo "app $("$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")"
-  echo "bare $("$build/bench/map_timer" "Bare window" "$build/bench/bare_window")"
-done >"$XDG_RUNTIME_DIR/x11_runs"
-report "X11 (Xvfb)" "time to window" <"$XDG_RUNTIME_DIR/x11_runs"
-
-# Under a headless weston of its own, with XWayland started before the first
-# timing (map_timer's connection starts it).
-export build runs
-wayland_runs=$(env -u DISPLAY "$root/tests/wayland/with_weston.sh" --xwayland bash -c '
-  for ((i = 0; i < runs; i++)); do
-    echo "wayland app $(QT_QPA_PLATFORM=wayland "$build/bench/frame_timer" "$build/app/steuerlupe")"
-    echo "wayland bare $(QT_QPA_PLATFORM=wayland "$build/bench/frame_timer" "$build/bench/bare_window")"
-    echo "xwayland app $(QT_QPA_PLATFORM=xcb "$build/bench/map_timer" "Steuerlupe" "$build/app/steuerlupe")"
-    echo "xwayland bare $(QT_QPA_PLATFORM=xcb "$build/bench/map_timer" "Bare window" "$build/bench/bare_window")"
-  done')
-report "Wayland (weston, headless, pixman)" "time to frame" < <(sed -n 's/^wayland //p' <<<"$wayland_runs")
-report "XWayland (weston, headless, pixman)" "time to window" < <(sed -n 's/^xwayland //p' <<<"$wayland_runs")
-exit $missed
+LC_ALL=C awk -v count_ratio="$count_ratio" -v budget_mb="$budget_mb" -v count_runs="$COUNT_RUNS" -v runs="$RUNS" '
+  # Pads to a width in characters: "×" takes two bytes.
+  function pad(text, width,    shown) {
+    shown = text; gsub(/×/, "x", shown)
+    return text sprintf("%" (width - length(shown) > 0 ? width - length(shown) : 0) "s", "")
+  }
+  function median(list,    n, a, i, j, t) {
+    n = split(list, a, " ")
+    for (i = 2; i <= n; i++)
+      for (j = i; j > 1 && a[j - 1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+    return n ? a[int((n + 1) / 2)] : ""
+  }
+  $1 == "count" { all[$2 "," $3] = all[$2 "," $3] " " $4; main[$2 "," $3] = main[$2 "," $3] " " $5 }
+  $1 == "time" { ms[$2 "," $3] = ms[$2 "," $3] " " $4; kb[$2 "," $3] = kb[$2 "," $3] " " $5 }
+  END {
+    split("x11 wayland xwayland", ways, " ")
+    heading["x11"] = "X11 (Xvfb): time to the mapped window"
+    heading["wayland"] = "Wayland client (weston, headless, pixman): time to the first frame"
+    heading["xwayland"] = "XWayland (weston): time to the mapped window"
+    split("steuerlupe same_content bare_window", programs, " ")
+    name["steuerlupe"] = "steuerlupe"; name["same_content"] = "same content, stock Qt"; name["bare_window"] = "bare Qt window"
+    missed = 0
+    for (w = 1; w <= 3; w++) {
+      way = ways[w]
+      counted = (way != "xwayland")
+      printf "%s\n", heading[way]
+      printf "%-26s %s %10s %12s\n", "", pad(counted ? "instructions (main thread)" : "", 28), "time", "memory"
+      for (p = 1; p <= 3; p++) {
+        key = way "," programs[p]
+        I[p] = median(all[key]); M[p] = median(main[key]); T[p] = median(ms[key]); K[p] = median(kb[key])
+        if (T[p] == "" || (counted && I[p] == "")) { printf "%s: no figures for %s\n", heading[way], programs[p]; missed = 1; continue }
+        printf "%-26s %s %7.1f ms %9.1f MB\n", name[programs[p]],
+               pad(counted ? sprintf("%7.1f M (%.1f M)", I[p] / 1e6, M[p] / 1e6) : "", 28), T[p], K[p] / 1024
+      }
+      if (T[1] == "" || T[2] == "" || T[3] == "") { print ""; continue }
+      for (f = 2; f <= 3; f++)
+        printf "%-26s %s %7.2f ×  %+9.1f MB\n", "steuerlupe / " (f == 2 ? "same content" : "bare window"),
+               pad(counted ? sprintf("%7.3f × (%.3f ×)", I[1] / I[f], M[1] / M[f]) : "", 28), T[1] / T[f], (K[1] - K[f]) / 1024
+      ok_memory = (K[1] - K[2]) <= budget_mb * 1024
+      line = sprintf("gate: memory <= same content + %g MB %s", budget_mb, ok_memory ? "met" : "MISSED")
+      if (counted) {
+        ok_count = I[1] <= count_ratio * I[2]
+        line = sprintf("gate: instructions <= %.2f × same content %s; ", count_ratio, ok_count ? "met" : "MISSED") \
+               substr(line, 7)
+        if (!ok_count) missed = 1
+      }
+      if (!ok_memory) missed = 1
+      printf "%s\n\n", line
+    }
+    printf "instructions: median of %d runs; time and memory: median of %d runs\n", count_runs, runs
+    exit missed
+  }' "$work/runs"

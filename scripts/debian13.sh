@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs test steps inside a minimal Debian 13 ("trixie": Qt 6.8, GCC 14, Orca 48,
 # weston 14), as someone who builds the program there meets it. As root:
-#   scripts/debian13.sh [STEP...]   (no step named: format unit screen_reader wayland package)
+#   scripts/debian13.sh [STEP...]   (no step named: format unit screen_reader wayland startup package)
 # The steps are scripts/test.sh's, run by that script inside; its exit status
 # is this script's.
 # The system is made once with debootstrap (minbase) from Debian's archive and
@@ -28,7 +28,7 @@ shared=""
 [ -d "$root/../shared" ] && shared=$(cd "$root/../shared" && pwd)
 
 steps=("$@")
-((${#steps[@]})) || steps=(format unit screen_reader wayland package)
+((${#steps[@]})) || steps=(format unit screen_reader wayland startup package)
 if [[ " ${steps[*]} " == *" debian13 "* ]]; then
   echo "debian13.sh: the debian13 step cannot run inside itself" >&2
   exit 2

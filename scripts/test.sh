@@ -145,22 +145,21 @@ wayland() {
   cd "$root/build" && ctest --output-on-failure --no-tests=error -L wayland
 }
 
-# Start-up beside a bare Qt window of the same size (bench/startup.sh): time
-# until the window is mapped under Xvfb and through XWayland, until the first
-# frame as a Wayland client of weston, and the resident memory one second
-# later, medians of interleaved runs so that other work on the machine weighs
-# little. The step fails over budget twice in a row (1.25 x the bare window's
-# time, + 3 MB); the aim, 1.10 x and + 2 MB, is reported beside it.
-step startup "start-up time and memory beside a bare Qt window on X11, XWayland and Wayland, failing over budget (build/)" \
-  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales" alone
+# Start-up beside two floors (bench/startup.sh): the program's own windows in
+# stock Qt (the same content) and a bare Qt window of the same size, on X11
+# (Xvfb), as a Wayland client of weston and through XWayland. The gate counts
+# instructions from exec until the event loop is idle after the first frame
+# (callgrind, every thread), which load does not move: at most 1.03 x the same
+# content's, on X11 and Wayland; and resident memory, at most the same
+# content's + 0.5 MB. Wall time is reported beside them, not gated. Alone: the
+# wall times want a quiet machine, though the gates do not.
+step startup "start-up instructions (callgrind), time and memory beside the same windows in stock Qt and a bare Qt window, on X11, Wayland and XWayland; gated on instructions and memory against the same content (build/)" \
+  "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales valgrind" alone
 startup() {
-  build_in "$root/build" -DCMAKE_BUILD_TYPE=Release || return 1
-  BUILD="$root/build" RUNS=15 "$root/bench/startup.sh" && return 0
-  # Quiet runs of the same build have given 1.10 to 1.23 x on X11 and 1.08 to
-  # 1.21 x as a Wayland client: a measurement over budget is taken once more
-  # before the step fails.
-  echo "startup: over budget once; measuring once more"
-  BUILD="$root/build" RUNS=15 "$root/bench/startup.sh"
+  configure "$root/build" -DCMAKE_BUILD_TYPE=Release \
+    && cmake --build "$root/build" -j"$jobs" --target steuerlupe same_content bare_window map_timer frame_timer \
+    || return 1
+  BUILD="$root/build" "$root/bench/startup.sh"
 }
 
 # The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
@@ -434,19 +433,19 @@ startup_windows() {
   RUNS=9 "$root/bench/startup_wine.sh" "$dir" "$root/build"
 }
 
-# Format, unit, screen_reader, wayland and package once more inside a minimal
+# Format, unit, screen_reader, wayland, startup and package once more inside a minimal
 # Debian 13 ("trixie": Qt 6.8, GCC 14, Orca 48, weston 14), made once with
 # debootstrap from Debian's archive and kept outside the checkout
 # (scripts/debian13.sh, /var/cache/steuerlupe/trixie), in a mount and PID
 # namespace of its own that takes every mount and process with it. It needs
 # root (debootstrap, chroot, mounts).
-step debian13 "format, unit, screen_reader, wayland and package once more inside a minimal Debian 13 (Qt 6.8), made with debootstrap and kept in /var/cache/steuerlupe" \
+step debian13 "format, unit, screen_reader, wayland, startup and package once more inside a minimal Debian 13 (Qt 6.8), made with debootstrap and kept in /var/cache/steuerlupe" \
   "debootstrap debian-archive-keyring util-linux" alone
 debian13() {
   if [ "$(id -u)" -ne 0 ]; then
     skip "making and entering a Debian 13 system needs root"
   fi
-  "$root/scripts/debian13.sh" format unit screen_reader wayland package
+  "$root/scripts/debian13.sh" format unit screen_reader wayland startup package
 }
 
 # ---------------------------------------------------------------------------
