@@ -28,7 +28,8 @@ done
 # run <language> [VARIABLE=value...] [-- <program> <arguments...>]
 # Starts the program (or the one named after --) in an environment without a
 # window system but for the variables given; leaves what it wrote on standard
-# error in $output and its exit status in $status. No core file is written.
+# error in $output and its exit status in $status. No core file is written;
+# a program that starts after all is stopped after 30 s (status 124).
 run() {
   local language=$1
   shift
@@ -38,7 +39,7 @@ run() {
     shift
   done
   [ $# -gt 0 ] && shift && command=("$@")
-  output=$(ulimit -c 0; env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u LC_ALL \
+  output=$(ulimit -c 0; timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE -u LC_ALL \
     -u LC_MESSAGES -u LANGUAGE -u QT_LOGGING_RULES -u QT_QPA_PLATFORM_PLUGIN_PATH XDG_RUNTIME_DIR="$runtime" \
     LANG="$language" "${variables[@]}" "${command[@]}" 2>&1 >/dev/null </dev/null)
   status=$?
@@ -113,12 +114,17 @@ if [ -n "$xcb_plugin" ] && [ -f "$xcb_plugin" ]; then
   mkdir -p "$broken/plugins/platforms"
   cp "$program" "$broken/steuerlupe"
   printf '[Paths]\nPlugins = plugins\n' >"$broken/qt.conf"
-  sed 's/libQt6XcbQpa\.so\.6/libQt6XcbQpZ.so.6/' "$xcb_plugin" >"$broken/plugins/platforms/$(basename "$xcb_plugin")"
+  broken_plugin=$broken/plugins/platforms/$(basename "$xcb_plugin")
+  sed 's/libQt6XcbQpa\.so\.6/libQt6XcbQpZ.so.6/' "$xcb_plugin" >"$broken_plugin"
+fi
+if [ -z "$xcb_plugin" ] || [ ! -f "$xcb_plugin" ]; then
+  echo "SKIP: X11 plugin that cannot be loaded: no path of Qt's X11 platform plugin given"
+elif cmp -s "$xcb_plugin" "$broken_plugin"; then
+  echo "SKIP: X11 plugin that cannot be loaded: $xcb_plugin needs no libQt6XcbQpa.so.6 to take away"
+else
   check_qt_end "X11 plugin that cannot be loaded" \
     '*Could not load the Qt platform plugin "xcb"*This application failed to start*' \
     DISPLAY=":$free_display" -- "$broken/steuerlupe"
-else
-  echo "SKIP: X11 plugin that cannot be loaded: no path of Qt's X11 platform plugin given"
 fi
 # The Wayland cases need Qt's Wayland platform plugin (Debian's qt6-wayland).
 # Where it is not installed Qt says so in its own words and aborts, which the
