@@ -1,11 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DisplayConnection.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QPluginLoader>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <QtPlugin>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,16 +44,146 @@ struct Watch
 
 std::unique_ptr<Watch> watch;
 
-// Qt names each platform it found but could not start, before it gives up:
-// Could not load the Qt platform plugin "xcb" in "" even though it was found.
+// The command line as the program was started. Qt takes the options it
+// understands (-platform among them) out of argv while it starts, but not out
+// of the process's own record of it.
+QStringList startArguments()
+{
+#if defined(Q_OS_LINUX)
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        QByteArray text = commandLine.readAll();
+        if (text.endsWith('\0'))
+            text.chop(1);
+        QStringList arguments;
+        for (const QByteArray &argument : text.split('\0'))
+            arguments.append(QString::fromLocal8Bit(argument));
+        return arguments;
+    }
+#endif
+    return QCoreApplication::arguments();
+}
+
+// The platforms that Qt was asked for, in the order it tries them, and the
+// folder it was told to look in first: the same rules as Qt's own start
+// (QGuiApplicationPrivate::createPlatformIntegration, alike in Qt 6.4 and
+// 6.8). Our own choice of window system reaches it as QT_QPA_PLATFORM.
+struct PlatformRequest
+{
+    QStringList platforms;
+    QString pluginPath;
+};
+
+QByteArray defaultPlatforms()
+{
+#if defined(Q_OS_WIN)
+    return QByteArrayLiteral("windows");
+#else
+    // Qt's default platform on Linux builds, with its rule for the session:
+    // Wayland first in a Wayland session, X11 where DISPLAY is set at all.
+    QByteArray platforms;
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland")
+        platforms = QByteArrayLiteral("wayland;");
+    return platforms + QByteArrayLiteral("xcb");
+#endif
+}
+
+PlatformRequest platformRequest(const QStringList &arguments)
+{
+    QByteArray platforms = qgetenv("QT_QPA_PLATFORM");
+    if (platforms.isEmpty())
+        platforms = defaultPlatforms();
+    QString pluginPath = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString option = arguments.at(i);
+        if (!option.startsWith(u'-'))
+            continue;
+        if (option.startsWith(QLatin1String("--")))
+            option.remove(0, 1);
+        const bool hasValue = i + 1 < arguments.size();
+        const bool x11Options = platforms.startsWith("xcb");
+        if (option == QLatin1String("-platform")) {
+            if (hasValue)
+                platforms = arguments.at(i + 1).toLocal8Bit();
+            ++i;
+        } else if (option == QLatin1String("-platformpluginpath")) {
+            if (hasValue)
+                pluginPath = arguments.at(i + 1);
+            ++i;
+        } else if (option == QLatin1String("-platformtheme") || option == QLatin1String("-qwindowgeometry")
+                   || option == QLatin1String("-qwindowtitle") || option == QLatin1String("-qwindowicon")
+                   || (x11Options
+                       && (option == QLatin1String("-geometry") || option == QLatin1String("-title")
+                           || option == QLatin1String("-icon")))) {
+            ++i; // its value, which might look like an option
+        }
+    }
+    PlatformRequest request{{}, pluginPath};
+    // "name:argument:..." each, separated by ";".
+    for (const QString &platform : QString::fromLocal8Bit(platforms).split(u';', Qt::SkipEmptyParts)) {
+        const QString name = platform.section(u':', 0, 0, QString::SectionSkipEmpty).toLower();
+        if (!name.isEmpty())
+            request.platforms.append(name);
+    }
+    return request;
+}
+
+bool offersPlatform(const QJsonObject &plugin, const QString &platform)
+{
+    if (!plugin.value(QLatin1String("IID"))
+             .toString()
+             .startsWith(QLatin1String("org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface")))
+        return false;
+    const QJsonArray keys = plugin.value(QLatin1String("MetaData")).toObject().value(QLatin1String("Keys")).toArray();
+    for (const QJsonValue &key : keys) {
+        if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a plugin for the platform is installed where Qt looks for one and
+// can be loaded: then Qt had the platform and its start failed, which for a
+// window system means no display answered. A plugin that cannot be loaded
+// (a library it needs is missing) is a broken installation instead.
+bool platformPluginLoads(const QString &platform, const QString &pluginPath)
+{
+    const QList<QStaticPlugin> staticPlugins = QPluginLoader::staticPlugins();
+    for (const QStaticPlugin &plugin : staticPlugins) {
+        if (offersPlatform(plugin.metaData(), platform))
+            return true;
+    }
+    QStringList folders;
+    if (!pluginPath.isEmpty())
+        folders.append(pluginPath);
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    for (const QString &path : libraryPaths)
+        folders.append(path + QLatin1String("/platforms"));
+    for (const QString &folder : std::as_const(folders)) {
+        QDirIterator files(folder, QDir::Files);
+        while (files.hasNext()) {
+            QPluginLoader plugin(files.next());
+            if (offersPlatform(plugin.metaData(), platform) && plugin.instance())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The platforms Qt tried whose start found no display; empty when Qt ends for
+// another reason (a platform that is not installed at all, a broken plugin,
+// an end after a platform had started).
 QStringList platformsThatFoundNoDisplay()
 {
-    static const QRegularExpression failed(QStringLiteral("platform plugin \"([^\"]+)\".*even though it was found"));
+    // Qt names the platform once one has started; before that, only the
+    // platform's start can end the program.
+    if (!QGuiApplication::platformName().isEmpty())
+        return {};
+    const PlatformRequest request = platformRequest(startArguments());
     QStringList platforms;
-    for (const HeldMessage &message : watch->held) {
-        const QRegularExpressionMatch match = failed.match(message.text);
-        if (match.hasMatch())
-            platforms.append(match.captured(1));
+    for (const QString &platform : request.platforms) {
+        if (platformPluginLoads(platform, request.pluginPath))
+            platforms.append(platform);
     }
     return platforms;
 }
@@ -66,10 +206,11 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext &context, const QString 
         watch->held.push_back({type, context.category ? context.category : "", text});
         return;
     }
+    // Only the failure pays for finding out why: the normal start reads no
+    // plugin folder and opens no connection of its own.
     const QStringList platforms = platformsThatFoundNoDisplay();
-    // A fatal end for another reason (a platform that is not installed at
-    // all, say) keeps Qt's own words and end, with what Qt said before it
-    // (which plugin it could not find).
+    // A fatal end for another reason keeps Qt's own words and end, with what
+    // Qt said before it (which plugin it could not find or load).
     if (platforms.isEmpty()) {
         const QtMessageHandler previous = watch->previous;
         passOnHeld();
