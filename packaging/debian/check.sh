@@ -12,10 +12,8 @@
 # build-deb/, compiles cached in build-ccache/. Needs the packages the step's
 # row in scripts/test.sh names; installs the Build-Depends that are missing.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-jobs=$(nproc)
 # shellcheck source=packaging/debian/common.sh
-. "$root/packaging/debian/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 package() {
   local work="$root/build-deb"

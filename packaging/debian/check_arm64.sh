@@ -7,10 +7,8 @@
 # tests. Installs the Build-Depends for arm64 that are missing.
 #   packaging/debian/check_arm64.sh
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-jobs=$(nproc)
 # shellcheck source=packaging/debian/common.sh
-. "$root/packaging/debian/common.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 arm64_package() {
   local work="$root/build-deb-arm64"

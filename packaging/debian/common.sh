@@ -1,6 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# What the package builds share (sourced by check.sh and cross_build.sh, which
-# set root to the checkout and jobs to the job count).
+# What the package builds share (sourced by check.sh and check_arm64.sh): the
+# checkout, the job count, and the helpers below.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+jobs=$(nproc)
 
 # Installs what debian/control's Build-Depends name, when dpkg-checkbuilddeps
 # finds something missing. Optional: the host architecture of a cross build,
