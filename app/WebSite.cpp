@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WebSite.h"
 
-#include "platform/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 #include "platform/MessageDialog.h"
 
 #include <QApplication>

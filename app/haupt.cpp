@@ -5,13 +5,13 @@
 #include "app/ResultAnnouncer.h"
 #include "app/WebSite.h"
 #include "app/info.h"
+#include "desktop/WindowSystem.h"
 #include "numbers/Arith.h"
 #include "platform/ClassicLook.h"
 #include "platform/ErrorBox.h"
 #include "platform/MouseDown.h"
 #include "platform/PixelFont.h"
 #include "platform/WindowPlacement.h"
-#include "platform/WindowSystem.h"
 
 #include <QEvent>
 #include <QFont>

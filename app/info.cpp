@@ -3,12 +3,12 @@
 #include "ui_info.h"
 
 #include "app/WebSite.h"
+#include "desktop/WindowSystem.h"
 #include "platform/ClassicLook.h"
 #include "platform/ErrorBox.h"
 #include "platform/MouseDown.h"
 #include "platform/PixelFont.h"
 #include "platform/WindowPlacement.h"
-#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QEvent>

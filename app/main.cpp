@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/haupt.h"
 #include "app/info.h"
+#include "desktop/Application.h"
+#include "desktop/DisplayConnection.h"
+#include "desktop/FontConfigWarmUp.h"
+#include "desktop/Heap.h"
+#include "desktop/WindowSystem.h"
 #include "numbers/Arith.h"
-#include "platform/Application.h"
-#include "platform/DisplayConnection.h"
-#include "platform/FontConfigWarmUp.h"
-#include "platform/Heap.h"
 #include "platform/Locale.h"
-#include "platform/WindowSystem.h"
 
 int main(int argc, char *argv[])
 {

@@ -5,7 +5,7 @@
 # sanitizer build the sanitizers' run-time options. The labels name the run:
 # offscreen (QT_QPA_PLATFORM=offscreen, no display server), xcb (a real X
 # server), openbox, wayland, windows (Qt's windows platform under wine), e2e,
-# orca, desktop, package, fuzz.
+# orca, desktop, package, layers (the sources' include direction), fuzz.
 function(steuerlupe_add_test name)
   cmake_parse_arguments(T "RUN_SERIAL" "TIMEOUT" "LABELS;ENVIRONMENT;COMMAND" ${ARGN})
   add_test(NAME ${name} COMMAND ${T_COMMAND})

@@ -12,7 +12,10 @@ class QLineEdit;
 // empty run (start = end = offset); Orca 43 builds the line it speaks from
 // those runs and reads the value one character short ("20,5" for "20,55"). A
 // line edit has no attributes of its own, so here one run covers the whole
-// text.
+// text. Only Orca 43 (Debian 12) needs it: Orca 48 (Debian 13) reads whole
+// values from the same empty runs. It goes when Debian 12 is no longer built
+// for, or sooner should Qt's bridge answer with real runs in every Qt we build
+// with.
 class LineEditAccessible : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface

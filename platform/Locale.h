@@ -5,7 +5,7 @@
 
 // The decimal separator of the user's locale: the first character of its
 // decimal symbol, "." where it gives none. Read at first use and again by
-// ReadDecimalSeparator(), which the application object (platform/Application)
+// ReadDecimalSeparator(), which the application object (desktop/Application)
 // alone calls when the system announces a locale change.
 QChar DecimalSeparator();
 void ReadDecimalSeparator();

@@ -65,19 +65,24 @@ build_in() {
 
 # ---------------------------------------------------------------------------
 
-step format "the layout of every C++ file against .clang-format, with clang-format 19 on both releases (--dry-run --Werror), nothing built" \
-  "clang-format-19"
+# The layout of the C++ files, and the layers: every include of ours points
+# down (cmake/check_include_direction.cmake; CTest runs it too, as the test
+# include_direction).
+step format "the layout of every C++ file against .clang-format, with clang-format 19 on both releases (--dry-run --Werror), and every include of ours pointing down the layers, nothing built" \
+  "clang-format-19 cmake"
 format() {
   cd "$root" || return 1
   local files
   if command -v git >/dev/null && git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t files < <(git ls-files '*.cpp' '*.h')
   else
-    mapfile -t files < <(find app controls numbers platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
+    mapfile -t files < <(find app controls desktop numbers platform tests fuzz bench tools \( -name '*.cpp' -o -name '*.h' \) | sort)
   fi
   # One formatter for Debian 12 and 13: versions lay the same file out differently.
   clang-format-19 --version
-  clang-format-19 --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says"
+  clang-format-19 --dry-run --Werror "${files[@]}" && echo "${#files[@]} files laid out as .clang-format says" \
+    || return 1
+  cmake -P "$root/cmake/check_include_direction.cmake"
 }
 
 # CTest in build/: every QtTest program headless (QT_QPA_PLATFORM=offscreen),
@@ -162,79 +167,28 @@ startup() {
   BUILD="$root/build" "$root/bench/startup.sh"
 }
 
-# The Qt for MinGW: STEUERLUPE_MINGW_QT, or the prepared archive unpacked once
-# into build-windows/. Sets qt to its folder, or qt_missing to the reason
-# there is none and fails.
-mingw_archive="$root/../shared/qt-6.4.2-mingw64.tar.xz"
-mingw_qt() {
-  if [ -n "${STEUERLUPE_MINGW_QT:-}" ]; then
-    qt=$STEUERLUPE_MINGW_QT
-    [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-    qt_missing="STEUERLUPE_MINGW_QT=$qt holds no Qt 6 for MinGW"
-    return 1
-  fi
-  qt="$root/build-windows/qt-6.4.2-mingw64"
-  [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-  if [ ! -f "$mingw_archive" ]; then
-    qt_missing="no Qt for MinGW-w64: neither $mingw_archive nor STEUERLUPE_MINGW_QT"
-    return 1
-  fi
-  mkdir -p "$root/build-windows" && tar -xJf "$mingw_archive" -C "$root/build-windows" \
-    && [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] && return 0
-  qt_missing="$mingw_archive does not unpack to a Qt 6 for MinGW in $qt"
-  return 1
-}
-
-# Qt's build tools of the MinGW Qt's version: the system's own when the
-# versions agree (Debian 12), else built once into build-windows/ (Debian 13's
-# Qt 6.8 beside the Qt 6.4.2 for MinGW). Sets host_qt to the -D option that
-# names them, if one is needed. The build folder $1, configured with other
-# tools, starts anew.
-qt_version_of() { sed -n 's/^set(PACKAGE_VERSION "\(.*\)")$/\1/p' "$1"; }
-mingw_host_tools() {
-  local dir=$1 wanted have host_path="" cached
-  wanted=$(qt_version_of "$qt/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake")
-  have=$(qt_version_of /usr/lib/x86_64-linux-gnu/cmake/Qt6CoreTools/Qt6CoreToolsConfigVersionImpl.cmake)
-  host_qt=()
-  [ -n "$wanted" ] || { echo "the version of the Qt for MinGW in $qt is not to be found"; return 1; }
-  if [ "$wanted" != "$have" ]; then
-    echo "the system's Qt build tools are $have's, the Qt for MinGW is $wanted"
-    host_path="$root/build-windows/qt-$wanted-host"
-    "$root/scripts/qt_host_tools.sh" "$wanted" "$host_path" || return 1
-    host_qt=(-DQT_HOST_PATH="$host_path")
-  fi
-  cached=$(sed -n 's/^QT_HOST_PATH:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
-  [ "$cached" = "$host_path" ] || rm -rf "$dir"
-}
-
 # The program and its tests cross-built for 64-bit Windows (see the README's
 # "Windows"): the tests under wine offscreen, the window tests once more with
 # Qt's windows platform on Xvfb and the program driven there with real X keys,
 # the installer (NSIS) and the ZIP archive, and the installer's round trip
-# under wine. Without a Qt for MinGW-w64 the step skips. It runs beside the
+# under wine (packaging/windows/check.sh). Without a Qt for MinGW-w64 the step
+# skips. It runs beside the
 # steps after it: wine's start and its waits for windows take most of its
 # time, and the builds and tests beside use the processors meanwhile.
 step windows "the program and its tests cross-built for 64-bit Windows, the tests under wine, the window tests with Qt's windows platform on Xvfb, installer and ZIP, the installer's round trip (build-windows/)" \
   "$build g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis python3 xz-utils xvfb xauth xdotool xclip x11-utils openbox curl perl" beside
-# The Windows build in $1, or a skip without a Qt for MinGW.
+# The Windows build in $1, or a skip without a Qt for MinGW
+# (packaging/windows/qt.sh finds it and Qt's build tools of its version).
 windows_build() {
-  local dir=$1 qt qt_missing host_qt
-  if ! mingw_qt; then
-    [ -f "$mingw_archive" ] && skip "$qt_missing" "$mingw_archive is there"
-    skip "$qt_missing"
-  fi
-  mingw_host_tools "$dir" || return 1
-  build_in "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.toolchain.cmake" \
-    -DCMAKE_PREFIX_PATH="$qt" "${host_qt[@]}" -DCMAKE_BUILD_TYPE=Release
+  local dir=$1 found status=0 options
+  found=$("$root/packaging/windows/qt.sh" "$dir") || status=$?
+  ((status == 77)) && skip "$(sed -n 1p <<<"$found")" "$(sed -n 2p <<<"$found")"
+  ((status == 0)) || return 1
+  mapfile -t options <<<"$found"
+  build_in "$dir" "${options[@]}" -DCMAKE_BUILD_TYPE=Release
 }
 windows() {
-  local dir="$root/build-windows/build"
-  windows_build "$dir" || return 1
-  # Offscreen under wine, then the window tests with the windows platform.
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
-  (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L windows) || return 1
-  (cd "$dir" && rm -f Steuerlupe-*-win64* && cpack -G NSIS && cpack -G ZIP) || return 1
-  "$root/packaging/windows/round_trip.sh" "$dir"/Steuerlupe-*-win64-setup.exe
+  windows_build "$root/build-windows/build" && "$root/packaging/windows/check.sh" "$root/build-windows/build"
 }
 
 # Another build folder with the options given, built, and its offscreen tests
@@ -274,126 +228,18 @@ fuzz() {
   cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L fuzz
 }
 
-# Installs what debian/control's Build-Depends name, when dpkg-checkbuilddeps
-# finds something missing. Optional: the host architecture of a cross build,
-# and the build profiles.
-build_deps() {
-  local arch=${1:-} profiles=${2:-} check=() make=()
-  [ -n "$arch" ] && check+=(-a "$arch") && make+=(--host-arch "$arch")
-  [ -n "$profiles" ] && check+=(-P "$profiles") && make+=(--build-profiles "$profiles")
-  (cd "$root" && dpkg-checkbuilddeps "${check[@]}" 2>/dev/null) && return 0
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  (cd "$(mktemp -d)" && "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive mk-build-deps --install --remove \
-    --tool "apt-get -o DPkg::Lock::Timeout=600 -y -qq --no-install-recommends" "${make[@]}" "$root/debian/control")
-}
-
-# Runs a package build (the command given) with its compiles through ccache,
-# in a cache of its own (build-ccache/): a second run compiles only what
-# changed. Two folders never share an entry, their paths being on every
-# compile line, so comparing two folders' packages still compares two builds.
-with_ccache() {
-  env CCACHE_DIR="$root/build-ccache" CMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
-}
-
-# A copy of the source tree as git sees it (committed and new files, nothing
-# ignored, no build folders) in $1.
-copy_sources() {
-  mkdir -p "$1"
-  if command -v git >/dev/null && git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$root" && git ls-files -z --cached --others --exclude-standard \
-      | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$1"
-  else
-    (cd "$root" && tar --exclude='./build*' --exclude='./obj-*' -cf - .) | tar -xf - -C "$1"
-  fi
-}
-
-# The Debian package, built from a clean copy of the sources, the tests
-# offscreen in dh_auto_test; built once more in another folder without its
-# tests: both must give the same bytes (cmp, diffoscope where they differ).
-# lintian must find no error and no warning, hardening-check every protection
-# in the program and blhc every hardening flag on every compile and link line;
-# autopkgtest runs debian/tests on the package just built (installing it here).
+# The Debian package (packaging/debian/check.sh), built from a clean copy of
+# the sources with its tests, and once more in another folder without: both
+# must give the same bytes; lintian, hardening-check, blhc and autopkgtest.
 step package "the Debian package from debian/ (its tests offscreen), built twice in two folders and compared byte for byte, lintian, hardening-check, blhc, autopkgtest (build-deb/, compiles cached in build-ccache/)" \
   "$build dpkg-dev debhelper devscripts equivs lintian fakeroot autopkgtest diffoscope-minimal blhc ccache"
 package() {
-  local work="$root/build-deb"
-  cmake -P "$root/cmake/check_changelog_version.cmake" || return 1
-  build_deps || return 1
-  rm -rf "$work" && mkdir -p "$work/first" "$work/second" || return 1
-  copy_sources "$work/first/steuerlupe" && copy_sources "$work/second/other-folder" || return 1
-  # The log starts as a build daemon's does, with the job count: blhc looks
-  # twice that many lines past a progress line of CMake's for the compile
-  # command it stands for, which parallel jobs may print further down (it
-  # looks 10 lines without one, and called a compile 22 lines down hidden).
-  (cd "$work/first/steuerlupe" && echo "DEB_BUILD_OPTIONS=parallel=$jobs" \
-    && DEB_BUILD_OPTIONS="parallel=$jobs" with_ccache dpkg-buildpackage -us -uc) \
-    >"$work/first.log" 2>&1 \
-    || { tail -n 60 "$work/first.log"; return 1; }
-  grep -E 'tests passed' "$work/first.log" || true
-  (cd "$work/second/other-folder" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" with_ccache dpkg-buildpackage -us -uc -b) \
-    >"$work/second.log" 2>&1 || { tail -n 60 "$work/second.log"; return 1; }
-
-  local deb status=0
-  for deb in "$work"/first/*.deb "$work"/first/*.ddeb; do
-    [ -e "$deb" ] || continue
-    if cmp "$deb" "$work/second/$(basename "$deb")"; then
-      echo "reproducible: $(basename "$deb") identical in both folders"
-    else
-      status=1
-      command -v diffoscope >/dev/null && diffoscope "$deb" "$work/second/$(basename "$deb")" | head -n 80
-    fi
-  done
-
-  local changes=("$work"/first/steuerlupe_*.changes)
-  lintian --fail-on error,warning --display-info --show-overrides "${changes[0]}" || status=1
-  echo "lintian: done (--fail-on error,warning)"
-
-  deb=$(ls "$work"/first/steuerlupe_*_"$(dpkg --print-architecture)".deb)
-  dpkg-deb -x "$deb" "$work/installed" || return 1
-  # PIE, stack protector, read-only relocations and immediate binding in the
-  # program itself. Fortification: hardening-check's own line reports "only
-  # unprotected functions" here, because the program's only fortifiable calls
-  # (memcpy, memmove, memset) get their sizes at run time, where glibc's
-  # checked variants cannot help (its manual calls that a false alarm; with
-  # _FORTIFY_SOURCE=3 the same). What can be checked is that the flags reach
-  # every compile and link line: blhc reads the build log for that. Control
-  # flow protection cannot reach the program on Debian 12 or 13: the C
-  # library's start files carry no IBT/SHSTK property (Debian 13 compiles
-  # with -fcf-protection, Debian 12 does not even that).
-  # Debian 13's hardening-check adds branch protection, an arm64 feature that
-  # it reports missing on amd64 too; Debian 12's knows no such check.
-  local skip=(--nofortify --nocfprotection)
-  local usage
-  usage=$(hardening-check --help 2>&1 || true)
-  [[ $usage == *--nobranchprotection* ]] && skip+=(--nobranchprotection)
-  hardening-check "${skip[@]}" "$work/installed/usr/bin/steuerlupe" || status=1
-  blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
-    || status=1
-
-  # autopkgtest exits with 8 when every test is superficial (ours: a smoke
-  # test), so the summary decides. The package stays installed only if it was.
-  local installed_before=no
-  dpkg-query -W -f='${Status}' steuerlupe 2>/dev/null | grep -q 'install ok installed' && installed_before=yes
-  local code=0
-  autopkgtest --quiet --summary-file="$work/autopkgtest.summary" "$deb" "$work/first/steuerlupe" -- null || code=$?
-  cat "$work/autopkgtest.summary"
-  if { [ "$code" -ne 0 ] && [ "$code" -ne 8 ]; } || ! grep -q ' PASS' "$work/autopkgtest.summary" \
-    || grep -qv ' PASS' "$work/autopkgtest.summary"; then
-    echo "autopkgtest: exit code $code"
-    status=1
-  fi
-  if [ "$installed_before" = no ]; then
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" dpkg --remove steuerlupe >/dev/null
-  fi
-  return $status
+  "$root/packaging/debian/check.sh"
 }
 
 # The program and its tests cross-built for arm64, the offscreen tests run
 # under qemu-user-static, and the arm64 Debian package from the same debian/
-# (dpkg-buildpackage -a arm64). The emulator cannot start child processes (it
+# (packaging/debian/check_arm64.sh). The emulator cannot start child processes (it
 # refuses the clone QProcess asks for), so the tests of the web link's
 # launches skip there, saying so.
 step arm64 "the program and its tests cross-built for arm64, the tests offscreen under qemu-user-static, the arm64 Debian package (build-arm64/, build-deb-arm64/, build-ccache/)" \
@@ -405,13 +251,7 @@ arm64() {
   # The offscreen tests under the emulator; the Xvfb runs stay with the unit step.
   (cd "$dir" && ctest --output-on-failure --no-tests=error -j"$jobs" -L offscreen) || return 1
   # The package from debian/, cross-built; its tests are the ones just run.
-  local work="$root/build-deb-arm64"
-  build_deps arm64 nocheck || return 1
-  rm -rf "$work" && copy_sources "$work/steuerlupe" || return 1
-  (cd "$work/steuerlupe" && DEB_BUILD_OPTIONS="nocheck parallel=$jobs" with_ccache dpkg-buildpackage -us -uc -b -a arm64 -Pnocheck) \
-    >"$work/build.log" 2>&1 || { tail -n 60 "$work/build.log"; return 1; }
-  dpkg-deb -f "$work"/steuerlupe_*_arm64.deb Architecture | grep -qx arm64 \
-    && readelf -h "$work/steuerlupe/debian/steuerlupe/usr/bin/steuerlupe" | grep -q 'Machine:.*AArch64'
+  "$root/packaging/debian/check_arm64.sh"
 }
 
 # The Windows build's start-up under wine (bench/startup_wine.sh): the time

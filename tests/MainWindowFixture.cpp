@@ -6,7 +6,9 @@
 #include "platform/Locale.h"
 #include "platform/MessageDialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 MainWindowFixture::MainWindowFixture()
 {
@@ -56,4 +58,22 @@ void MainWindowFixture::markResults()
 {
     for (int i = 0; i < 5; ++i)
         Child<QLineEdit>(form.get(), kResultNames[i])->setText(kSentinels[i]);
+}
+
+void MainWindowFixture::checkPlacement(Window which, const char *name, const QString &className,
+                                       const QString &parentName, const QRect &geometry) const
+{
+    QWidget *control = child<QWidget>(which, name);
+    QCOMPARE(control->metaObject()->className(), className);
+    QCOMPARE(control->parentWidget()->objectName(), parentName);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    if (geometry.width() >= 0) {
+        QCOMPARE(control->size(), geometry.size());
+        return;
+    }
+    auto *label = qobject_cast<QLabel *>(control);
+    QVERIFY(label);
+    QVERIFY(!label->text().isEmpty());
+    QCOMPARE_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+    QCOMPARE_GE(label->height(), label->fontMetrics().height());
 }

@@ -8,6 +8,7 @@
 
 #include <QMetaType>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include <memory>
@@ -48,6 +49,18 @@ struct MainWindowFixture
     void markResults();
 
     QWidget *window(Window which) const;
+    // The named control of the window (or the window itself).
+    template<typename T>
+    T *child(Window which, const char *name) const
+    {
+        return Child<T>(window(which), name);
+    }
+    // The check of both windows' layout tables: the control's class (exactly:
+    // a base class or a subclass is another control), its parent's name and
+    // its geometry, where a width of -1 means sized to its text (a label whose
+    // whole text fits).
+    void checkPlacement(Window which, const char *name, const QString &className, const QString &parentName,
+                        const QRect &geometry) const;
     // Shows the window active: the main window, or the about box opened
     // without waiting for it to close (modal, as "&Info" shows it). False
     // when it never got there.

@@ -133,7 +133,7 @@ bool WhileModal(const std::function<void()> &start, const std::function<void(QDi
     // instead of firing in a later test.
     QTimer shown;
     shown.setSingleShot(true);
-    QObject::connect(&shown, &QTimer::timeout, [&] {
+    QObject::connect(&shown, &QTimer::timeout, &shown, [&] {
         QDialog *dialog = nullptr;
         const bool up = QTest::qWaitFor(
             [&] {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/NumEd.h"
+#include "desktop/Application.h"
+#include "desktop/FontConfigWarmUp.h"
+#include "desktop/Heap.h"
+#include "desktop/QtTranslation.h"
 #include "numbers/Arith.h"
-#include "platform/Application.h"
 #include "platform/ErrorBox.h"
-#include "platform/FontConfigWarmUp.h"
-#include "platform/Heap.h"
 #include "platform/Help.h"
 #include "platform/MessageDialog.h"
-#include "platform/QtTranslation.h"
 
 #include "ImageTestSupport.h"
 #include "WindowTestSupport.h"

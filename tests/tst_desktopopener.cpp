@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/DesktopOpener.h"
+#include "desktop/DesktopOpener.h"
 
 #include "WindowTestSupport.h"
 

@@ -66,11 +66,6 @@ private slots:
     void longValuesShowTheirStart();
 
 private:
-    TNumEditQ *edit(const char *name) const;
-    template<typename T>
-    T *child(const char *name) const;
-    QStringList results() const;
-    void markResults();
     void type(TNumEditQ *field, const QString &text);
     void paste(TNumEditQ *field, const QString &text);
     TForm1 *form() const { return m_main->form.get(); }
@@ -95,27 +90,6 @@ void tst_Haupt::init()
 void tst_Haupt::cleanup()
 {
     m_main.reset();
-}
-
-template<typename T>
-T *tst_Haupt::child(const char *name) const
-{
-    return Child<T>(form(), name);
-}
-
-TNumEditQ *tst_Haupt::edit(const char *name) const
-{
-    return child<TNumEditQ>(name);
-}
-
-QStringList tst_Haupt::results() const
-{
-    return m_main->results();
-}
-
-void tst_Haupt::markResults()
-{
-    m_main->markResults();
 }
 
 // Types into a field as a user would: click into it, select everything, type.
@@ -204,20 +178,7 @@ void tst_Haupt::layout()
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
     QVERIFY(m_main->showActive(Window::Main));
-    QWidget *control = child<QWidget>(QTest::currentDataTag());
-    QCOMPARE(control->metaObject()->className(), className);
-    QCOMPARE(control->parentWidget()->objectName(), parentName);
-    QCOMPARE(control->pos(), geometry.topLeft());
-    if (geometry.width() >= 0) {
-        QCOMPARE(control->size(), geometry.size());
-    } else {
-        // Sized to its text: the whole text fits.
-        auto *label = qobject_cast<QLabel *>(control);
-        QVERIFY(label);
-        QVERIFY(!label->text().isEmpty());
-        QCOMPARE_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-        QCOMPARE_GE(label->height(), label->fontMetrics().height());
-    }
+    m_main->checkPlacement(Window::Main, QTest::currentDataTag(), className, parentName, geometry);
 }
 
 void tst_Haupt::windowFrame()
@@ -270,7 +231,7 @@ void tst_Haupt::numberFieldLooks()
     QFETCH(QColor, ink);
     QFETCH(QColor, background);
     QVERIFY(m_main->showActive(Window::Main));
-    TNumEditQ *field = edit(QTest::currentDataTag());
+    TNumEditQ *field = m_main->child<TNumEditQ>(Window::Main, QTest::currentDataTag());
     QCOMPARE(field->isReadOnly(), readOnly);
     QCOMPARE(field->Nkst(), 2);
     QCOMPARE(field->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
@@ -311,7 +272,7 @@ void tst_Haupt::fonts()
     QFETCH(bool, bold);
     QFETCH(bool, italic);
     QFETCH(bool, underline);
-    const QFont font = child<QWidget>(QTest::currentDataTag())->font();
+    const QFont font = m_main->child<QWidget>(Window::Main, QTest::currentDataTag())->font();
     QCOMPARE(font.pixelSize(), pixels);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
@@ -322,13 +283,13 @@ void tst_Haupt::fonts()
 void tst_Haupt::panelsAndBevel()
 {
     QVERIFY(m_main->showActive(Window::Main));
-    auto *heute = child<QLabel>("Panel1");
+    auto *heute = m_main->child<QLabel>(Window::Main, "Panel1");
     QCOMPARE(heute->text(), QStringLiteral("Heute"));
-    QCOMPARE(child<QLabel>("Panel2")->text(), QStringLiteral("Zukunft"));
+    QCOMPARE(m_main->child<QLabel>(Window::Main, "Panel2")->text(), QStringLiteral("Zukunft"));
     QCOMPARE(heute->focusPolicy(), Qt::NoFocus);
     QCOMPARE(pixelAt(heute, QPoint(0, 0)), QColor(0, 0, 0));
     QCOMPARE(pixelAt(heute, QPoint(2, 2)), QColor(255, 241, 187));
-    auto *panel3 = child<QFrame>("Panel3");
+    auto *panel3 = m_main->child<QFrame>(Window::Main, "Panel3");
     QCOMPARE(pixelAt(panel3, QPoint(520, 32)), QColor(0, 0, 0));
     QCOMPARE(pixelAt(panel3, QPoint(3, 3)), QColor(255, 255, 255));
 
@@ -336,13 +297,13 @@ void tst_Haupt::panelsAndBevel()
     QWidget *central = form()->centralWidget();
     QCOMPARE(central->childAt(20, 20), heute);
 
-    auto *link = child<QLabel>("Label19");
+    auto *link = m_main->child<QLabel>(Window::Main, "Label19");
     QCOMPARE(link->text(), QStringLiteral("www.steuerlupe.example"));
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE_GT(CountColour(link->grab().toImage(), QColor(0, 0, 255)), 0);
 
     // An etched line along the top edge of the bevel's box.
-    auto *bevel = child<QFrame>("Bevel2");
+    auto *bevel = m_main->child<QFrame>(Window::Main, "Bevel2");
     const QImage line = bevel->grab().toImage();
     QCOMPARE(line.pixel(200, 0), bevel->palette().color(QPalette::Dark).rgb());
     QCOMPARE(line.pixel(200, 1), bevel->palette().color(QPalette::Light).rgb());
@@ -351,12 +312,12 @@ void tst_Haupt::panelsAndBevel()
 
 void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
 {
-    QCOMPARE(results(), QStringList(5, QStringLiteral("0,00")));
+    QCOMPARE(m_main->results(), QStringList(5, QStringLiteral("0,00")));
     QVERIFY(m_main->showActive(Window::Main));
-    QCOMPARE(results(), kStartResults);
-    QCOMPARE(edit("AktPreisEdit")->text(), QStringLiteral("149,00"));
-    QCOMPARE(edit("AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
-    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
+    QCOMPARE(m_main->results(), kStartResults);
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit")->text(), QStringLiteral("149,00"));
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "AktMwstSatzEdit")->text(), QStringLiteral("16,00"));
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
 
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QWidget *focused = QApplication::focusWidget();
@@ -366,7 +327,7 @@ void tst_Haupt::firstShowRecalculatesAndFocusesNothing()
         QVERIFY(!field->hasSelectedText());
 
     QTest::keyClick(focused ? focused : form(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), edit("AktPreisEdit"));
+    QCOMPARE(QApplication::focusWidget(), m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"));
 }
 
 void tst_Haupt::tabOrder()
@@ -384,7 +345,7 @@ void tst_Haupt::tabOrder()
                                "PreisIncProzEdit", "Button1",           "Button2",         "Button3",
                                "Button4",          "Button5",           "Button6",         "AktPreisEdit"};
     QCOMPARE(visited, expected);
-    QCOMPARE(results(), kStartResults);
+    QCOMPARE(m_main->results(), kStartResults);
 }
 
 void tst_Haupt::workedExamples_data()
@@ -431,30 +392,30 @@ void tst_Haupt::workedExamples()
     if (pastePrice)
         SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
     QVERIFY(m_main->showActive(Window::Main));
-    type(edit("NeuerMwstSatzEdit"), newRate);
-    type(edit("AktMwstSatzEdit"), rate);
+    type(m_main->child<TNumEditQ>(Window::Main, "NeuerMwstSatzEdit"), newRate);
+    type(m_main->child<TNumEditQ>(Window::Main, "AktMwstSatzEdit"), rate);
     if (pastePrice)
-        paste(edit("AktPreisEdit"), price);
+        paste(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"), price);
     else
-        type(edit("AktPreisEdit"), price);
-    QCOMPARE(edit("AktPreisEdit")->text(), price);
-    QCOMPARE(results(), expected);
+        type(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"), price);
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit")->text(), price);
+    QCOMPARE(m_main->results(), expected);
     QCOMPARE(m_main->errors, QStringList());
 }
 
 void tst_Haupt::typedCharacterByCharacter()
 {
     QVERIFY(m_main->showActive(Window::Main));
-    TNumEditQ *price = edit("AktPreisEdit");
+    TNumEditQ *price = m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit");
     type(price, QString());
     const QStringList net{"0,86", "0,86", "1,03", "0,00", "0,00"};
     const QString typed = QStringLiteral("1,2,3");
     for (int i = 0; i < typed.size(); ++i) {
-        markResults();
+        m_main->markResults();
         QTest::keyClick(price, typed[i].toLatin1());
         QCOMPARE(price->text(), typed.left(i + 1));
-        QCOMPARE(edit("NettoPreisEdit")->text(), net[i]);
-        QVERIFY(!results().contains(kSentinels[4])); // every result written again
+        QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "NettoPreisEdit")->text(), net[i]);
+        QVERIFY(!m_main->results().contains(kSentinels[4])); // every result written again
     }
 }
 
@@ -500,26 +461,26 @@ void tst_Haupt::faults()
     QVERIFY(m_main->showActive(Window::Main));
     const QList<std::pair<const char *, QString>> inputs{
         {"AktPreisEdit", price}, {"AktMwstSatzEdit", rate}, {"NeuerMwstSatzEdit", newRate}};
-    TNumEditQ *last = edit(qPrintable(lastInput));
+    TNumEditQ *last = m_main->child<TNumEditQ>(Window::Main, qPrintable(lastInput));
     for (const auto &[name, text] : inputs) {
-        if (edit(name) != last)
-            edit(name)->setText(text);
+        if (m_main->child<TNumEditQ>(Window::Main, name) != last)
+            m_main->child<TNumEditQ>(Window::Main, name)->setText(text);
     }
     QCOMPARE(m_main->errors, QStringList());
-    markResults();
+    m_main->markResults();
     for (const auto &[name, text] : inputs) {
-        if (edit(name) == last)
+        if (m_main->child<TNumEditQ>(Window::Main, name) == last)
             paste(last, text);
     }
     QCOMPARE(m_main->errors, QStringList{error});
-    QCOMPARE(results(), expected);
+    QCOMPARE(m_main->results(), expected);
 
     // The program goes on: the next change recalculates normally.
     m_main->errors.clear();
-    edit("AktMwstSatzEdit")->setText(QStringLiteral("16,00"));
-    edit("NeuerMwstSatzEdit")->setText(QStringLiteral("18,00"));
-    type(edit("AktPreisEdit"), QStringLiteral("149"));
-    QCOMPARE(results(), kStartResults);
+    m_main->child<TNumEditQ>(Window::Main, "AktMwstSatzEdit")->setText(QStringLiteral("16,00"));
+    m_main->child<TNumEditQ>(Window::Main, "NeuerMwstSatzEdit")->setText(QStringLiteral("18,00"));
+    type(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"), QStringLiteral("149"));
+    QCOMPARE(m_main->results(), kStartResults);
     QCOMPARE(m_main->errors, QStringList());
     QVERIFY(form()->isVisible());
 }
@@ -527,21 +488,21 @@ void tst_Haupt::faults()
 void tst_Haupt::rateMinus100TypedAfterMinus10()
 {
     QVERIFY(m_main->showActive(Window::Main));
-    TNumEditQ *rate = edit("AktMwstSatzEdit");
+    TNumEditQ *rate = m_main->child<TNumEditQ>(Window::Main, "AktMwstSatzEdit");
     type(rate, QStringLiteral("-10"));
-    const QStringList minus10 = results();
+    const QStringList minus10 = m_main->results();
     QCOMPARE(minus10, (QStringList{"-16,56", "165,56", "195,36", "46,36", "31,11"}));
     QCOMPARE(m_main->errors, QStringList());
 
     QTest::keyClick(rate, '0');
     QCOMPARE(rate->text(), QStringLiteral("-100"));
     QCOMPARE(m_main->errors, QStringList{QStringLiteral("Gleitkommadivision durch Null.")});
-    QCOMPARE(results(), minus10);
+    QCOMPARE(m_main->results(), minus10);
 
     m_main->errors.clear();
-    markResults();
+    m_main->markResults();
     QTest::keyClick(rate, Qt::Key_Backspace);
-    QCOMPARE(results(), minus10);
+    QCOMPARE(m_main->results(), minus10);
     QCOMPARE(m_main->errors, QStringList());
 }
 
@@ -592,7 +553,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     constexpr double responsiveMs = 2000;
     SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
     QVERIFY(m_main->showActive(Window::Main));
-    TNumEditQ *input = edit(qPrintable(field));
+    TNumEditQ *input = m_main->child<TNumEditQ>(Window::Main, qPrintable(field));
     QTest::mouseClick(input, Qt::LeftButton);
     QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(payload);
@@ -604,7 +565,7 @@ void tst_Haupt::pasteOfOneMegabyte()
         spare.paste();
         warmedUp = !spare.text().isEmpty();
     }
-    markResults();
+    m_main->markResults();
     m_main->errors.clear();
 
     QElapsedTimer timer;
@@ -616,12 +577,12 @@ void tst_Haupt::pasteOfOneMegabyte()
     QVERIFY2(shown == payload.left(std::min(payload.size(), qsizetype(input->maxLength()))),
              qPrintable(QStringLiteral("%1 characters shown").arg(shown.size())));
     QCOMPARE(m_main->errors, overflows ? overflow : QStringList());
-    QCOMPARE(results(), overflows ? kSentinels : asZero);
+    QCOMPARE(m_main->results(), overflows ? kSentinels : asZero);
     QVERIFY2(pasteMs < responsiveMs, qPrintable(QString::number(pasteMs)));
 
     // Leaving the field rewrites it, or reports again that it cannot be read.
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    markResults();
+    m_main->markResults();
     timer.restart();
     QTest::keyClick(input, Qt::Key_Tab);
     const double leaveMs = timer.nsecsElapsed() / 1e6;
@@ -629,11 +590,11 @@ void tst_Haupt::pasteOfOneMegabyte()
     if (overflows) {
         QCOMPARE(m_main->errors, overflow + overflow);
         QCOMPARE(input->text(), shown);
-        QCOMPARE(results(), kSentinels);
+        QCOMPARE(m_main->results(), kSentinels);
     } else {
         QCOMPARE(m_main->errors, QStringList());
         QCOMPARE(input->text(), QStringLiteral("0,00"));
-        QCOMPARE(results(), asZero);
+        QCOMPARE(m_main->results(), asZero);
     }
     qInfo("%lld characters held; paste and recalculation %.1f ms, leaving the field %.1f ms", qlonglong(shown.size()),
           pasteMs, leaveMs);
@@ -642,7 +603,7 @@ void tst_Haupt::pasteOfOneMegabyte()
     // The program goes on: typing recalculates normally again.
     m_main->errors.clear();
     type(input, startText);
-    QCOMPARE(results(), kStartResults);
+    QCOMPARE(m_main->results(), kStartResults);
     QCOMPARE(m_main->errors, QStringList());
 }
 
@@ -667,45 +628,45 @@ void tst_Haupt::quickRateButtons()
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QVERIFY(m_main->showActive(Window::Main));
     // A price typed in short form is rewritten when the button takes the focus.
-    type(edit("AktPreisEdit"), QStringLiteral("149"));
-    auto *button = child<QPushButton>(QTest::currentDataTag());
+    type(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"), QStringLiteral("149"));
+    auto *button = m_main->child<QPushButton>(Window::Main, QTest::currentDataTag());
     QCOMPARE(button->text(), rateText.left(2));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), button);
-    QCOMPARE(edit("AktPreisEdit")->text(), QStringLiteral("149,00"));
-    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), rateText);
-    QCOMPARE(edit("NeuerPreisEdit")->text(), newPrice);
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit")->text(), QStringLiteral("149,00"));
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "NeuerMwstSatzEdit")->text(), rateText);
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "NeuerPreisEdit")->text(), newPrice);
 }
 
 void tst_Haupt::quickRateButtonShowingItsRateDoesNotRecalculate()
 {
     QVERIFY(m_main->showActive(Window::Main));
-    markResults();
-    QTest::mouseClick(child<QPushButton>("Button2"), Qt::LeftButton);
-    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
-    QCOMPARE(results(), kSentinels);
-    QTest::mouseClick(child<QPushButton>("Button1"), Qt::LeftButton);
-    QCOMPARE(results(), (QStringList{"20,55", "128,45", "150,28", "1,28", "0,86"}));
+    m_main->markResults();
+    QTest::mouseClick(m_main->child<QPushButton>(Window::Main, "Button2"), Qt::LeftButton);
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "NeuerMwstSatzEdit")->text(), QStringLiteral("18,00"));
+    QCOMPARE(m_main->results(), kSentinels);
+    QTest::mouseClick(m_main->child<QPushButton>(Window::Main, "Button1"), Qt::LeftButton);
+    QCOMPARE(m_main->results(), (QStringList{"20,55", "128,45", "150,28", "1,28", "0,86"}));
 }
 
 void tst_Haupt::neuClearsPriceAndFocusesIt()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QVERIFY(m_main->showActive(Window::Main));
-    auto *neu = child<QPushButton>("LoeschBtn");
+    auto *neu = m_main->child<QPushButton>(Window::Main, "LoeschBtn");
     QCOMPARE(neu->text(), QStringLiteral("Neu"));
     QTest::mouseClick(neu, Qt::LeftButton);
-    TNumEditQ *price = edit("AktPreisEdit");
+    TNumEditQ *price = m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit");
     QCOMPARE(price->text(), QString());
     QCOMPARE(QApplication::focusWidget(), price);
-    QCOMPARE(results(), QStringList(5, QStringLiteral("0,00")));
+    QCOMPARE(m_main->results(), QStringList(5, QStringLiteral("0,00")));
 
     // "Neu" on an empty price changes nothing, so nothing is recalculated. (A
     // mouse click would first take the focus from the price field, whose
     // rewrite as 0,00 is a change of its own.)
-    markResults();
+    m_main->markResults();
     neu->click();
-    QCOMPARE(results(), kSentinels);
+    QCOMPARE(m_main->results(), kSentinels);
     QCOMPARE(QApplication::focusWidget(), price);
 
     QTest::keyClick(price, Qt::Key_Tab);
@@ -748,14 +709,14 @@ void tst_Haupt::enterClicksTheFocusedButton()
     QFETCH(QString, focusAfter);
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QVERIFY(m_main->showActive(Window::Main));
-    QWidget *control = child<QWidget>(qPrintable(focused));
+    QWidget *control = m_main->child<QWidget>(Window::Main, qPrintable(focused));
     control->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(control->hasFocus());
     QTest::sendKeyEvent(QTest::Press, control, key, QStringLiteral("\r"), modifiers);
     QTest::sendKeyEvent(QTest::Release, control, key, QStringLiteral("\r"), modifiers);
-    QCOMPARE(edit("AktPreisEdit")->text(), price);
-    QCOMPARE(edit("NeuerMwstSatzEdit")->text(), newRate);
-    QCOMPARE(QApplication::focusWidget(), child<QWidget>(qPrintable(focusAfter)));
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit")->text(), price);
+    QCOMPARE(m_main->child<TNumEditQ>(Window::Main, "NeuerMwstSatzEdit")->text(), newRate);
+    QCOMPARE(QApplication::focusWidget(), m_main->child<QWidget>(Window::Main, qPrintable(focusAfter)));
     QCOMPARE(m_main->errors, QStringList());
 }
 
@@ -774,7 +735,7 @@ void tst_Haupt::beendenClosesWindow()
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QVERIFY(m_main->showActive(Window::Main));
     QMenuBar *bar = form()->menuBar();
-    QAction *beenden = child<QAction>("Beenden1");
+    QAction *beenden = m_main->child<QAction>(Window::Main, "Beenden1");
     if (byKey)
         QTest::keyClick(form(), Qt::Key_B, Qt::AltModifier);
     else
@@ -789,14 +750,14 @@ void tst_Haupt::longValuesShowTheirStart()
 {
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation); // the price is typed and left by Tab
     QVERIFY(m_main->showActive(Window::Main));
-    type(edit("AktPreisEdit"), QStringLiteral("12000000"));
-    QTest::keyClick(edit("AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
-    QCOMPARE(results(), (QStringList{"1655172,41", "10344827,59", "12206896,55", "206896,55", "1,72"}));
+    type(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"), QStringLiteral("12000000"));
+    QTest::keyClick(m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit"), Qt::Key_Tab); // rewritten as 12000000,00
+    QCOMPARE(m_main->results(), (QStringList{"1655172,41", "10344827,59", "12206896,55", "206896,55", "1,72"}));
     const char *const fields[] = {"AktPreisEdit",      "AktMwstSatzEdit", "AktMwstEdit",     "NettoPreisEdit",
                                   "NeuerMwstSatzEdit", "NeuerPreisEdit",  "PreisIncAbsEdit", "PreisIncProzEdit"};
     int wider = 0;
     for (const char *name : fields) {
-        TNumEditQ *field = edit(name);
+        TNumEditQ *field = m_main->child<TNumEditQ>(Window::Main, name);
         QVERIFY2(!field->hasFocus(), name);
         QCOMPARE(field->cursorPosition(), 0);
         const QFontMetrics metrics(field->font());

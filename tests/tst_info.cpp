@@ -70,12 +70,7 @@ private:
         int result = 0;
     };
 
-    template<typename T>
-    T *child(const char *name) const;
-    template<typename T>
-    T *formChild(const char *name) const;
     ModalRun runModal(const std::function<void()> &whileShown);
-    QStringList results() const;
     TForm1 *form() const { return m_main->form.get(); }
     TInfoBox *box() const { return m_main->box; }
 
@@ -111,23 +106,6 @@ void tst_Info::cleanup()
     QCOMPARE(InfoBox, nullptr);
     QCOMPARE(m_main->errors, QStringList());
     m_main.reset();
-}
-
-template<typename T>
-T *tst_Info::child(const char *name) const
-{
-    return Child<T>(box(), name);
-}
-
-template<typename T>
-T *tst_Info::formChild(const char *name) const
-{
-    return Child<T>(form(), name);
-}
-
-QStringList tst_Info::results() const
-{
-    return m_main->results();
 }
 
 // Shows the box modally, as "&Info" does, runs `whileShown` once the box is
@@ -166,10 +144,7 @@ void tst_Info::layout()
     QFETCH(QString, className);
     QFETCH(QString, parentName);
     QFETCH(QRect, geometry);
-    QWidget *control = child<QWidget>(QTest::currentDataTag());
-    QVERIFY(control->inherits(qPrintable(className)));
-    QCOMPARE(control->parentWidget()->objectName(), parentName);
-    QCOMPARE(control->geometry(), geometry);
+    m_main->checkPlacement(Window::About, QTest::currentDataTag(), className, parentName, geometry);
 }
 
 void tst_Info::windowFrame()
@@ -188,12 +163,12 @@ void tst_Info::windowFrame()
     QCOMPARE(box()->parentWidget(), form());
     QCOMPARE(InfoBox, box());
 
-    auto *link = child<QLabel>("Label1");
+    auto *link = m_main->child<QLabel>(Window::About, "Label1");
     QCOMPARE(link->text(), MakerWebHost());
     QCOMPARE(link->pos(), QPoint(0, 1));
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
 
-    auto *ok = child<TBitBtn2>("OKBtn");
+    auto *ok = m_main->child<TBitBtn2>(Window::About, "OKBtn");
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QVERIFY(ok->Default());
     QVERIFY(ok->Cancel());
@@ -204,7 +179,7 @@ void tst_Info::windowFrame()
     QVERIFY(ok->Glyph()->Empty());
 
     for (const char *name : {"TitelLabel", "VersLab"}) {
-        auto *label = child<TShadowLabel>(name);
+        auto *label = m_main->child<TShadowLabel>(Window::About, name);
         QVERIFY(!label->AutoSize());
         QVERIFY(label->wordWrap());
         QVERIFY(label->Transparent());
@@ -265,7 +240,7 @@ void tst_Info::looks()
     QFETCH(bool, bold);
     QFETCH(bool, underline);
     QFETCH(QColor, colour);
-    QWidget *control = child<QWidget>(QTest::currentDataTag());
+    QWidget *control = m_main->child<QWidget>(Window::About, QTest::currentDataTag());
     QCOMPARE(control->font().family(), QStringLiteral("Arial"));
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(control->font().bold(), bold);
@@ -279,14 +254,14 @@ void tst_Info::rendering()
 {
     const QImage image = box()->grab().toImage();
     const auto at = [&](const char *name, QPoint pos) {
-        QWidget *control = child<QWidget>(name);
+        QWidget *control = m_main->child<QWidget>(Window::About, name);
         return image.pixelColor(control->mapTo(box(), pos));
     };
     const auto lightness = [](const QColor &colour) { return colour.lightness(); };
 
     QCOMPARE(image.pixelColor(5, 5), kFormColour);
     // The rule under the title: black over its whole box.
-    auto *rule = child<QWidget>("Shape1");
+    auto *rule = m_main->child<QWidget>(Window::About, "Shape1");
     QCOMPARE(CountColour(image, Qt::black, QRect(rule->mapTo(box(), QPoint()), rule->size())), 523 * 2);
     // The panel's bevel: lowered outside, raised inside, one pixel each.
     QCOMPARE_LT(lightness(at("TextPan", QPoint(200, 0))), lightness(at("TextPan", QPoint(200, 1))));
@@ -295,11 +270,11 @@ void tst_Info::rendering()
     QCOMPARE_GT(lightness(at("TextPan", QPoint(546, 200))), lightness(at("TextPan", QPoint(545, 200))));
     QCOMPARE(at("TextPan", QPoint(200, 2)), kFormColour);
     // The text shows on the form's colour in its own grey; its first line is empty.
-    auto *memo = child<QWidget>("Memo1");
+    auto *memo = m_main->child<QWidget>(Window::About, "Memo1");
     QCOMPARE(at("Memo1", QPoint(200, 3)), kFormColour);
     QCOMPARE_GT(CountColour(image, QColor(81, 81, 78), QRect(memo->mapTo(box(), QPoint()), QSize(400, 220))), 100);
     // The link is blue; the logo is drawn as its bitmap.
-    auto *link = child<QWidget>("Label1");
+    auto *link = m_main->child<QWidget>(Window::About, "Label1");
     QCOMPARE_GT(CountColour(image, QColor(0, 0, 255), QRect(link->mapTo(box(), QPoint()), link->size())), 100);
     const QImage logo = QImage(QStringLiteral(":/info/makerlogo.bmp")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(at("EiImg", QPoint(29, 29)), logo.pixelColor(29, 29));
@@ -316,10 +291,10 @@ void tst_Info::logoAndIcon()
     const QImage logo = QImage::fromData(bytes);
     QCOMPARE(logo.size(), QSize(59, 59));
     QVERIFY(!logo.hasAlphaChannel());
-    const QPixmap shown = child<QLabel>("EiImg")->pixmap();
+    const QPixmap shown = m_main->child<QLabel>(Window::About, "EiImg")->pixmap();
     QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), logo.convertToFormat(QImage::Format_RGB32));
 
-    const QPixmap icon = child<QLabel>("LogoImg")->pixmap();
+    const QPixmap icon = m_main->child<QLabel>(Window::About, "LogoImg")->pixmap();
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon.toImage(), QApplication::windowIcon().pixmap(QSize(32, 32)).toImage());
 }
@@ -344,7 +319,7 @@ void tst_Info::logoImgShowsTheApplicationIcon()
 
 void tst_Info::termsText()
 {
-    auto *memo = child<QPlainTextEdit>("Memo1");
+    auto *memo = m_main->child<QPlainTextEdit>(Window::About, "Memo1");
     QStringList lines;
     for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next())
         lines.append(block.text());
@@ -369,8 +344,8 @@ void tst_Info::termsText()
 
 void tst_Info::captionsSetOnEveryShow()
 {
-    auto *title = child<TShadowLabel>("TitelLabel");
-    auto *version = child<TShadowLabel>("VersLab");
+    auto *title = m_main->child<TShadowLabel>(Window::About, "TitelLabel");
+    auto *version = m_main->child<TShadowLabel>(Window::About, "VersLab");
     QStringList seen;
     const auto look = [&] {
         seen << title->text() << version->text();
@@ -394,7 +369,7 @@ void tst_Info::captionsSetOnEveryShow()
 
 void tst_Info::linkSizedToItsTextWhenShown()
 {
-    auto *link = child<QLabel>("Label1");
+    auto *link = m_main->child<QLabel>(Window::About, "Label1");
     QSize shownSize;
     ModalRun run = runModal([&] {
         shownSize = link->size();
@@ -428,8 +403,8 @@ void tst_Info::closing()
     // These reach the memo or the button through the keyboard focus.
     if (inMemo || how == Source::Space)
         SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
-    auto *ok = child<TBitBtn2>("OKBtn");
-    auto *memo = child<QPlainTextEdit>("Memo1");
+    auto *ok = m_main->child<TBitBtn2>(Window::About, "OKBtn");
+    auto *memo = m_main->child<QPlainTextEdit>(Window::About, "Memo1");
     QWidget *clickedInto = nullptr; // where a click into the memo put the focus
     const auto closeBox = [&] {
         QWindow *window = box()->windowHandle();
@@ -480,14 +455,14 @@ void tst_Info::centredAtFirstShowThenKeepsItsPlace()
     QVERIFY(m_main->showActive(Window::About));
     QTest::qWait(200);
     QCOMPARE(box()->windowHandle()->frameGeometry().topLeft(), moved);
-    QCOMPARE(child<TShadowLabel>("TitelLabel")->text(), form()->windowTitle());
-    QCOMPARE(child<TShadowLabel>("VersLab")->text(), kVersion);
+    QCOMPARE(m_main->child<TShadowLabel>(Window::About, "TitelLabel")->text(), form()->windowTitle());
+    QCOMPARE(m_main->child<TShadowLabel>(Window::About, "VersLab")->text(), kVersion);
 }
 
 void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
 {
-    auto *ok = child<TBitBtn2>("OKBtn");
-    auto *memo = child<QPlainTextEdit>("Memo1");
+    auto *ok = m_main->child<TBitBtn2>(Window::About, "OKBtn");
+    auto *memo = m_main->child<QPlainTextEdit>(Window::About, "Memo1");
     for (QWidget *control : box()->findChildren<QWidget *>())
         QCOMPARE(bool(control->focusPolicy() & Qt::TabFocus), control == ok);
 
@@ -519,20 +494,22 @@ void tst_Info::memoIsReadOnlyAndTabReachesOnlyOk()
 void tst_Info::infoMenuShowsBoxModally()
 {
     QVERIFY(m_main->showActive(Window::Main));
-    auto *price = formChild<TNumEditQ>("AktPreisEdit");
+    auto *price = m_main->child<TNumEditQ>(Window::Main, "AktPreisEdit");
     const QString priceText = price->text();
     QString title;
     bool modal = false;
-    const bool ran = WhileModal(
-        [&] { formChild<QAction>("Info1")->trigger(); },
-        [&](QDialog *shown) {
-            modal = shown == box() && QApplication::activeModalWidget() == box();
-            title = child<TShadowLabel>("TitelLabel")->text();
-            QWindow *main = form()->windowHandle();
-            QTest::mouseClick(main, Qt::LeftButton, {}, InWindow(formChild<QWidget>("LoeschBtn"), QPoint(20, 10)));
-            QTest::mousePress(main, Qt::LeftButton, {}, InWindow(formChild<QWidget>("Label19"), QPoint(10, 8)));
-            QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
-        });
+    const bool ran =
+        WhileModal([&] { m_main->child<QAction>(Window::Main, "Info1")->trigger(); },
+                   [&](QDialog *shown) {
+                       modal = shown == box() && QApplication::activeModalWidget() == box();
+                       title = m_main->child<TShadowLabel>(Window::About, "TitelLabel")->text();
+                       QWindow *main = form()->windowHandle();
+                       QTest::mouseClick(main, Qt::LeftButton, {},
+                                         InWindow(m_main->child<QWidget>(Window::Main, "LoeschBtn"), QPoint(20, 10)));
+                       QTest::mousePress(main, Qt::LeftButton, {},
+                                         InWindow(m_main->child<QWidget>(Window::Main, "Label19"), QPoint(10, 8)));
+                       QTest::keyClick(box()->windowHandle(), Qt::Key_Escape);
+                   });
     QVERIFY(ran);
     QVERIFY(modal);
     QVERIFY(box()->isHidden());
@@ -567,7 +544,7 @@ void tst_Info::focusAfterInfoBox()
     SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     QVERIFY(m_main->showActive(Window::Main));
     if (!focusedBefore.isEmpty()) {
-        QWidget *control = formChild<QWidget>(qPrintable(focusedBefore));
+        QWidget *control = m_main->child<QWidget>(Window::Main, qPrintable(focusedBefore));
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
         if (auto *field = qobject_cast<QLineEdit *>(control))
@@ -575,7 +552,7 @@ void tst_Info::focusAfterInfoBox()
     }
     m_main->markResults();
 
-    QVERIFY(WhileModal([&] { formChild<QAction>("Info1")->trigger(); },
+    QVERIFY(WhileModal([&] { m_main->child<QAction>(Window::Main, "Info1")->trigger(); },
                        [&](QDialog *) { QTest::keyClick(box()->windowHandle(), Qt::Key_Escape); }));
     QCOMPARE(box()->result(), int(mrOk));
     // Without a window manager the main window is activated by hand.
@@ -588,7 +565,7 @@ void tst_Info::focusAfterInfoBox()
         if (selected)
             QCOMPARE(field->selectedText(), field->text());
     }
-    QCOMPARE(results(), kSentinels);
+    QCOMPARE(m_main->results(), kSentinels);
 }
 
 // Minimising the modal box (Qt's own Wayland decoration offers it, and an

@@ -2,7 +2,7 @@
 // Windows: the decimal separator follows the user's regional settings, and a
 // change of them counts once the system announces it (WM_SETTINGCHANGE with
 // "intl"), as the regional settings dialog does after writing them.
-#include "platform/Application.h"
+#include "desktop/Application.h"
 #include "platform/Locale.h"
 
 #include <QCoreApplication>

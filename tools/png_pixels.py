@@ -82,7 +82,7 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     out = ['// Written by tools/png_pixels.py from the application icon\'s pictures; do not edit.',
-           '#include "platform/IconPixels.h"', '', 'namespace {', '']
+           '#include "desktop/IconPixels.h"', '', 'namespace {', '']
     entries = []
     for index, argument in enumerate(sys.argv[2:]):
         size, path = argument.split('=', 1)

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Application.h"
+#include "desktop/Application.h"
 
-#include "platform/ApplicationIcon.h"
+#include "desktop/ApplicationIcon.h"
+#include "desktop/QtTranslation.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
-#include "platform/QtTranslation.h"
 #if defined(Q_OS_WIN)
-#include "platform/RegionalSettingsWin.h"
+#include "desktop/RegionalSettingsWin.h"
 #endif
 
 #include <QEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/ApplicationIcon.h"
+#include "desktop/ApplicationIcon.h"
 
-#include "platform/IconPixels.h"
+#include "desktop/IconPixels.h"
 
 #include <QApplication>
 #include <QIconEngine>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/DisplayConnection.h"
+#include "desktop/DisplayConnection.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

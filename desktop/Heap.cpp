@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/Heap.h"
+#include "desktop/Heap.h"
 
 // (The C library's headers say whether it is glibc.)
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/FontConfigWarmUp.h"
+#include "desktop/FontConfigWarmUp.h"
 
 #include <QtGlobal>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/QtTranslation.h"
+#include "desktop/QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

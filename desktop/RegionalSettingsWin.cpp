@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/RegionalSettingsWin.h"
+#include "desktop/RegionalSettingsWin.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/WindowSystem.h"
+#include "desktop/WindowSystem.h"
 
 #include <QEvent>
 #include <QGuiApplication>
