@@ -372,14 +372,14 @@ package() {
   blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
     || status=1
 
-  # autopkgtest exits with 8 when every test is superficial (ours: a smoke
-  # test), so the summary decides. The package stays installed only if it was.
+  # Every test must pass (exit code 0, no test skipped); the summary names
+  # them. The package stays installed only if it was.
   local installed_before=no
   dpkg-query -W -f='${Status}' steuerlupe 2>/dev/null | grep -q 'install ok installed' && installed_before=yes
   local code=0
   autopkgtest --quiet --summary-file="$work/autopkgtest.summary" "$deb" "$work/first/steuerlupe" -- null || code=$?
   cat "$work/autopkgtest.summary"
-  if { [ "$code" -ne 0 ] && [ "$code" -ne 8 ]; } || ! grep -q ' PASS' "$work/autopkgtest.summary" \
+  if [ "$code" -ne 0 ] || ! grep -q ' PASS' "$work/autopkgtest.summary" \
     || grep -qv ' PASS' "$work/autopkgtest.summary"; then
     echo "autopkgtest: exit code $code"
     status=1
