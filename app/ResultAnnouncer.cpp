@@ -53,15 +53,28 @@ ResultAnnouncer::ResultAnnouncer(QWidget *parent) : QWidget(parent)
 
 void ResultAnnouncer::announce(const QString &message)
 {
+    if (message == m_said) {
+        m_delay.stop();
+        return;
+    }
     hide();
     m_message.clear();
     m_pending = message;
     m_delay.start();
 }
 
+void ResultAnnouncer::forget()
+{
+    m_delay.stop();
+    hide();
+    m_message.clear();
+    m_said.clear();
+}
+
 void ResultAnnouncer::showPending()
 {
     m_message = m_pending;
+    m_said = m_pending;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // A screen reader that keeps the names it has read (Orca 48) would speak
     // the first message again at every showing: it learns the new name first.

@@ -141,7 +141,15 @@ void TForm1::Info1Click()
 void TForm1::AktPreisEditChange()
 {
     guarded([this] {
-        Recalculate();
+        try {
+            Recalculate();
+        } catch (...) {
+            // The results shown are no longer those of the inputs (some not
+            // written, some old): the next complete ones are news to the
+            // user even where they equal what was said before the fault.
+            m_announcer->forget();
+            throw;
+        }
         announceResults();
     });
 }
@@ -150,6 +158,9 @@ void TForm1::announceResults()
 {
     // Only the change of an input gets here (typing, pasting, "Neu", a
     // quick-rate button, the rewrite on leaving), never the first showing.
+    // The announcer says nothing when the new price and the rise read as
+    // they were last said (a text rewritten to its standard form, "Neu" on a
+    // zero price): only the announced values decide.
     m_announcer->announce(QStringLiteral("neuer Preis %1 Euro, Preiserhöhung %2 Euro")
                               .arg(ui->NeuerPreisEdit->text().trimmed(), ui->PreisIncAbsEdit->text().trimmed()));
 }

@@ -21,7 +21,18 @@
 #include <memory>
 
 // How a row changes (or leaves unchanged) an input of the main window.
-enum class Change { TypedPrice, PastedPrice, QuickRate17, Neu, RewriteOnLeaving, SameQuickRate, NeuOnEmptyPrice };
+enum class Change {
+    TypedPrice,
+    TypedStartPrice,
+    PastedPrice,
+    QuickRate17,
+    Neu,
+    RewriteOnLeaving,
+    SameQuickRate,
+    NeuOnEmptyPrice,
+    NeuOnZeroPrice,
+    TypedAndTakenBack,
+};
 Q_DECLARE_METATYPE(Change)
 
 // What a screen reader learns about the controls of both windows.
@@ -52,6 +63,9 @@ private slots:
     void changedResultsAreAnnounced();
     void nothingIsAnnouncedWithoutAChange_data();
     void nothingIsAnnouncedWithoutAChange();
+    void rewriteBeforeTheDelayGivesOneAnnouncement();
+    void faultMakesTheSameResultsNewsAgain_data();
+    void faultMakesTheSameResultsNewsAgain();
     void everyMessageReachesTheScreenReader();
 
 private:
@@ -127,6 +141,24 @@ private:
     static inline AccessibleEventLog *current = nullptr;
     QObject *m_watched;
     QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// Counts the times a widget is shown: a screen reader speaks a notification
+// at each showing.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *watched) { watched->installEventFilter(this); }
+
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 } // namespace
@@ -397,9 +429,10 @@ void tst_Accessibility::apply(Change change)
     auto *price = Child<TNumEditQ>(m_main->form.get(), "AktPreisEdit");
     switch (change) {
     case Change::TypedPrice:
+    case Change::TypedStartPrice:
         price->setFocus();
         price->selectAll();
-        QTest::keyClicks(price, QStringLiteral("200"));
+        QTest::keyClicks(price, change == Change::TypedPrice ? QStringLiteral("200") : QStringLiteral("149"));
         return;
     case Change::PastedPrice:
         QApplication::clipboard()->setText(QStringLiteral("19,99"));
@@ -412,6 +445,7 @@ void tst_Accessibility::apply(Change change)
         return;
     case Change::Neu:
     case Change::NeuOnEmptyPrice:
+    case Change::NeuOnZeroPrice:
         QTest::mouseClick(control(Window::Main, "LoeschBtn"), Qt::LeftButton);
         return;
     case Change::RewriteOnLeaving:
@@ -419,6 +453,13 @@ void tst_Accessibility::apply(Change change)
         return;
     case Change::SameQuickRate:
         QTest::mouseClick(control(Window::Main, "Button2"), Qt::LeftButton);
+        return;
+    case Change::TypedAndTakenBack:
+        // "1149,00", and back to "149,00" before the delay is over.
+        price->setFocus();
+        QTest::keyClick(price, Qt::Key_Home);
+        QTest::keyClick(price, '1');
+        QTest::keyClick(price, Qt::Key_Backspace);
         return;
     }
     QFAIL("no such change");
@@ -432,8 +473,10 @@ void tst_Accessibility::changedResultsAreAnnounced_data()
     QTest::newRow("pasted price 19,99") << Change::PastedPrice << "neuer Preis 20,33 Euro, Preiserhöhung 0,34 Euro";
     QTest::newRow("quick rate 17") << Change::QuickRate17 << "neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro";
     QTest::newRow("Neu") << Change::Neu << "neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro";
-    QTest::newRow("rewrite on leaving") << Change::RewriteOnLeaving
-                                        << "neuer Preis 151,57 Euro, Preiserhöhung 2,57 Euro";
+    // Nothing was said before the first change: its results are news, even
+    // the ones the window showed from the start.
+    QTest::newRow("price typed as it was at start")
+        << Change::TypedStartPrice << "neuer Preis 151,57 Euro, Preiserhöhung 2,57 Euro";
 }
 
 void tst_Accessibility::changedResultsAreAnnounced()
@@ -442,8 +485,6 @@ void tst_Accessibility::changedResultsAreAnnounced()
     QFETCH(QString, message);
     if (change == Change::PastedPrice)
         SKIP_UNLESS(CanUseClipboard(), kWhyNoClipboard);
-    if (change == Change::RewriteOnLeaving)
-        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     TForm1 *form = m_main->form.get();
     QVERIFY(m_main->showActive(Window::Main));
     auto *announcer = form->findChild<ResultAnnouncer *>();
@@ -451,13 +492,7 @@ void tst_Accessibility::changedResultsAreAnnounced()
     // It is no control: no tab stop, no click target.
     QCOMPARE(announcer->focusPolicy(), Qt::NoFocus);
     QVERIFY(announcer->testAttribute(Qt::WA_TransparentForMouseEvents));
-    if (change == Change::RewriteOnLeaving) {
-        // "149" is rewritten as "149,00" when the focus leaves the price.
-        auto *price = Child<TNumEditQ>(form, "AktPreisEdit");
-        price->setFocus(Qt::TabFocusReason);
-        price->setText(QStringLiteral("149"));
-        QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
-    }
+    const ShowCounter counter(announcer);
 
     apply(change);
     // Not at once: the notification would be lost among the events of the
@@ -470,22 +505,44 @@ void tst_Accessibility::changedResultsAreAnnounced()
     QCOMPARE(iface->role(), QAccessible::Notification);
     QCOMPARE(iface->text(QAccessible::Name), message);
     QVERIFY(!iface->state().invisible);
-    if (change == Change::RewriteOnLeaving)
-        QCOMPARE(Child<TNumEditQ>(form, "AktPreisEdit")->text(), QStringLiteral("149,00"));
     // The focus stays where the change left it.
     QVERIFY(QApplication::focusWidget() != announcer);
+    QTest::qWait(3 * ResultAnnouncer::DelayMs);
+    QCOMPARE(counter.shows, 1);
 }
 
 void tst_Accessibility::nothingIsAnnouncedWithoutAChange_data()
 {
     QTest::addColumn<Change>("change");
-    QTest::newRow("quick rate already shown") << Change::SameQuickRate; // 18 is the start rate
-    QTest::newRow("Neu on an empty price") << Change::NeuOnEmptyPrice;
+    // The price's text before the change, set where the window shows it (empty:
+    // left as at start, nothing said yet), and what was said of it.
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("said");
+    // Whether the last message is shown after the change: a change that left
+    // the results for a moment took it back.
+    QTest::addColumn<bool>("shown");
+    const QString zero = QStringLiteral("neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro");
+    const QString start = QStringLiteral("neuer Preis 151,57 Euro, Preiserhöhung 2,57 Euro");
+    // 18 is the start rate: the button sets the text the field shows.
+    QTest::newRow("quick rate already set") << Change::SameQuickRate << QString() << QString() << false;
+    QTest::newRow("Neu on an empty price") << Change::NeuOnEmptyPrice << "" << zero << true;
+    QTest::newRow("Neu on a zero price") << Change::NeuOnZeroPrice << "0" << zero << true;
+    // "149" is rewritten as "149,00" when the focus leaves the price.
+    QTest::newRow("rewrite on leaving") << Change::RewriteOnLeaving << "149" << start << true;
+    QTest::newRow("typed and taken back") << Change::TypedAndTakenBack << "149" << start << false;
 }
 
+// A change of an input that leaves the new price and the rise as they were
+// said says nothing: nothing new appears, and the last message stays as it is
+// (or stays taken back). The next change of the results is said again.
 void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
 {
     QFETCH(Change, change);
+    QFETCH(QString, price);
+    QFETCH(QString, said);
+    QFETCH(bool, shown);
+    if (change == Change::RewriteOnLeaving)
+        SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
     TForm1 *form = m_main->form.get();
     auto *announcer = form->findChild<ResultAnnouncer *>();
     QVERIFY(announcer);
@@ -493,24 +550,100 @@ void tst_Accessibility::nothingIsAnnouncedWithoutAChange()
     // then), and so does a recalculation that no input's change started.
     QVERIFY(m_main->showActive(Window::Main));
     form->Recalculate();
-    QString said;
-    if (change == Change::NeuOnEmptyPrice) {
-        Child<TNumEditQ>(form, "AktPreisEdit")->setText(QString());
+    auto *priceEdit = Child<TNumEditQ>(form, "AktPreisEdit");
+    if (!said.isEmpty()) {
+        priceEdit->setFocus(Qt::TabFocusReason);
+        priceEdit->setText(price);
         QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
-        said = announcer->message();
-        QCOMPARE(said, QStringLiteral("neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro"));
+        QCOMPARE(announcer->message(), said);
     } else {
         QTest::qWait(3 * ResultAnnouncer::DelayMs);
         QVERIFY(announcer->isHidden());
     }
+    const QString before = priceEdit->text();
 
-    // A text set to what the field shows is no change: the last message stays
-    // as it is, and nothing new appears.
+    const ShowCounter counter(announcer);
     apply(change);
-    QCOMPARE(announcer->isVisible(), !said.isEmpty());
+    if (change == Change::RewriteOnLeaving)
+        QCOMPARE(priceEdit->text(), QStringLiteral("149,00"));
+    if (change == Change::NeuOnZeroPrice)
+        QCOMPARE(priceEdit->text(), QString()); // a change of the text, not of the results
+    if (change == Change::TypedAndTakenBack)
+        QCOMPARE(priceEdit->text(), before);
+    QCOMPARE(announcer->isVisible(), shown);
     QTest::qWait(3 * ResultAnnouncer::DelayMs);
-    QCOMPARE(announcer->isVisible(), !said.isEmpty());
-    QCOMPARE(announcer->message(), said);
+    QCOMPARE(counter.shows, 0);
+    QCOMPARE(announcer->isVisible(), shown);
+    QCOMPARE(announcer->message(), shown ? said : QString());
+
+    apply(Change::TypedPrice);
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+    QCOMPARE(announcer->message(), QStringLiteral("neuer Preis 203,45 Euro, Preiserhöhung 3,45 Euro"));
+    QCOMPARE(counter.shows, 1);
+}
+
+// Typing and leaving the field at once: the rewrite comes while the typed
+// results still wait, and they are said once.
+void tst_Accessibility::rewriteBeforeTheDelayGivesOneAnnouncement()
+{
+    SKIP_UNLESS(CanActivateWindows(), kWhyNoActivation);
+    TForm1 *form = m_main->form.get();
+    QVERIFY(m_main->showActive(Window::Main));
+    auto *announcer = form->findChild<ResultAnnouncer *>();
+    QVERIFY(announcer);
+    const ShowCounter counter(announcer);
+    apply(Change::TypedPrice);
+    apply(Change::RewriteOnLeaving);
+    QCOMPARE(Child<TNumEditQ>(form, "AktPreisEdit")->text(), QStringLiteral("200,00"));
+    QVERIFY(announcer->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+    QCOMPARE(announcer->message(), QStringLiteral("neuer Preis 203,45 Euro, Preiserhöhung 3,45 Euro"));
+    QTest::qWait(3 * ResultAnnouncer::DelayMs);
+    QCOMPARE(counter.shows, 1);
+}
+
+void tst_Accessibility::faultMakesTheSameResultsNewsAgain_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("faulting");
+    QTest::addColumn<QString>("error");
+    // Nothing written: the results shown are those of the last inputs.
+    QTest::newRow("rate -100") << QByteArray("AktMwstSatzEdit") << "-100" << "Gleitkommadivision durch Null.";
+    // The VAT and the net price written, the new price and the rise old.
+    QTest::newRow("new rate beyond double") << QByteArray("NeuerMwstSatzEdit") << "1,5E308" << "Gleitkommaüberlauf.";
+}
+
+// After a fault the results shown are no longer those of the inputs, and the
+// error box has spoken: the next complete results are said, also when they
+// read as the last ones said.
+void tst_Accessibility::faultMakesTheSameResultsNewsAgain()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, faulting);
+    QFETCH(QString, error);
+    TForm1 *form = m_main->form.get();
+    QVERIFY(m_main->showActive(Window::Main));
+    auto *announcer = form->findChild<ResultAnnouncer *>();
+    QVERIFY(announcer);
+    const QString message = QStringLiteral("neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro");
+    apply(Change::QuickRate17);
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+    QCOMPARE(announcer->message(), message);
+
+    auto *input = Child<TNumEditQ>(form, field.constData());
+    const QString valid = input->text();
+    input->setText(faulting);
+    QCOMPARE(m_main->errors, QStringList{error});
+    m_main->errors.clear();
+    // The old results are not said again while the inputs fault.
+    QVERIFY(announcer->isHidden());
+    QTest::qWait(3 * ResultAnnouncer::DelayMs);
+    QVERIFY(announcer->isHidden());
+
+    input->setText(valid);
+    QCOMPARE(m_main->errors, QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(announcer->isVisible(), kWindowTimeout);
+    QCOMPARE(announcer->message(), message);
 }
 
 // Each message reaches the screen reader with its own text, also the second

@@ -70,21 +70,25 @@ package() {
   blhc --debian --all "$work/first.log" && echo "blhc: every compile and link line carries Debian's hardening flags" \
     || status=1
 
-  # autopkgtest exits with 8 when every test is superficial (ours: a smoke
-  # test), so the summary decides. The package stays installed only if it was.
-  local installed_before=no
+  # Every test must pass (exit code 0, no test skipped); the summary names
+  # them. The package just built is installed first: autopkgtest would leave
+  # an installed package of the same version in place and test that one. The
+  # package stays installed only if one was.
+  local installed_before=no sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   dpkg-query -W -f='${Status}' steuerlupe 2>/dev/null | grep -q 'install ok installed' && installed_before=yes
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends --reinstall "$deb" >/dev/null || return 1
+  cmp "$work/installed/usr/bin/steuerlupe" /usr/bin/steuerlupe || return 1
   local code=0
   autopkgtest --quiet --summary-file="$work/autopkgtest.summary" "$deb" "$work/first/steuerlupe" -- null || code=$?
   cat "$work/autopkgtest.summary"
-  if { [ "$code" -ne 0 ] && [ "$code" -ne 8 ]; } || ! grep -q ' PASS' "$work/autopkgtest.summary" \
+  if [ "$code" -ne 0 ] || ! grep -q ' PASS' "$work/autopkgtest.summary" \
     || grep -qv ' PASS' "$work/autopkgtest.summary"; then
     echo "autopkgtest: exit code $code"
     status=1
   fi
   if [ "$installed_before" = no ]; then
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" dpkg --remove steuerlupe >/dev/null
   fi
   return $status

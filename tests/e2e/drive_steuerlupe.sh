@@ -44,27 +44,6 @@ start_program() {
   fi
 }
 
-# What the clicks aim at, as points of the main window's central widget
-# (below the menu bar, whose height the theme decides).
-declare -A click_target=(
-  [price_field]="240 53" # inside the price field (AktPreisEdit)
-  [web_link]="352 475"   # on the web site's link (Label19)
-)
-# The central widget's fixed height (app/haupt.cpp): the window's height less
-# it is the menu bar's.
-central_height=503
-# Clicks a target of the main window; $2 is the mouse button (1 unless given).
-click_on() {
-  local info x y height dx dy
-  read -r dx dy <<<"${click_target[$1]}"
-  info=$(xwininfo -id "$window")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
-  height=$(awk '/Height:/ {print $2}' <<<"$info")
-  xdotool mousemove $((x + dx)) $((y + height - central_height + dy)) click "${2:-1}"
-  sleep 0.2
-}
-
 # Under a window manager: the outer frame (title bar included, as
 # _NET_FRAME_EXTENTS gives it) stands in the middle of the work area within
 # one pixel, once the program has placed it.

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the end-to-end scripts share (sourced at their start): the count of
 # passed and failed checks and its summary line, waiting for the main window,
-# and real X keys for the main window.
+# and real X keys and clicks for the main window. Besides the build's own runs,
+# the package's test (debian/tests/compute) drives the installed program with it.
 
 # Every check ends in pass or fail; finish prints the summary line and gives
 # the script's exit status.
@@ -70,6 +71,27 @@ expect_results() {
   done
   seen=${seen%;}
   if [ "$seen" = "$expected" ]; then pass "$label: $seen"; else fail "$label: expected $expected, saw $seen"; fi
+}
+
+# What the clicks aim at, as points of the main window's central widget
+# (below the menu bar, whose height the theme decides).
+declare -A click_target=(
+  [price_field]="240 53" # inside the price field (AktPreisEdit)
+  [web_link]="352 475"   # on the web site's link (Label19)
+)
+# The central widget's fixed height (app/haupt.cpp): the window's height less
+# it is the menu bar's.
+central_height=503
+# Clicks a target of the main window; $2 is the mouse button (1 unless given).
+click_on() {
+  local info x y height dx dy
+  read -r dx dy <<<"${click_target[$1]}"
+  info=$(xwininfo -id "$window")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  xdotool mousemove $((x + dx)) $((y + height - central_height + dy)) click "${2:-1}"
+  sleep 0.2
 }
 
 # Alt+B ("Beenden") ends the program with exit code 0; $1 names the run.

@@ -7,7 +7,8 @@
 # lines) and compared with a table: every field's whole value on focus, the
 # description of a quick-rate button and of "Neu", the new results after a
 # quick-rate button, after typing and after pasting a price and after "Neu",
-# said without moving the focus.
+# said without moving the focus, and not said again when leaving the price
+# rewrites its text without changing them.
 # Every wait is on a condition with a deadline; every process started here, or
 # started for this run's D-Bus session, is stopped by its PID.
 # Usage: speak_steuerlupe.sh <path-to-steuerlupe>   (needs $DISPLAY, a window manager)
@@ -223,6 +224,26 @@ expect() {
   xdotool key --delay 60 $1
   check_speech "$since" "$2" "$3"
 }
+# Presses the keys $1, waits for Orca to say $2, then as long as the program
+# takes to show a notification and Orca to speak it: nothing of the results
+# may have been said since the keys (silence gives no event to wait for).
+expect_no_results() {
+  local since
+  since=$(mark)
+  # shellcheck disable=SC2086
+  xdotool key --delay 60 $1
+  if ! wait_for_speech "$since" "$2"; then
+    fail "$3: expected /$2/, Orca said: $heard"
+    return
+  fi
+  sleep 2
+  heard=$(spoken_since "$since" | sed 's/^/| /' | paste -s -d' ')
+  if grep -qE -- "Benachrichtigung|neuer Preis [0-9]" <<<"$heard"; then
+    fail "$3: the results were said again: $heard"
+  else
+    pass "$3: $heard"
+  fi
+}
 typed() {
   local since
   since=$(mark)
@@ -249,7 +270,10 @@ expect space "${notification}neuer Preis 150,28 Euro, Preiserhöhung 1,28 Euro" 
   "results after the quick-rate button 17"
 expect "Tab Tab Tab Tab Tab Tab" "aktueller Preis: Text\..*\| 149,00 ausgewählt" "back to the price"
 typed 200 "${notification}neuer Preis 201,72 Euro, Preiserhöhung 1,72 Euro" "results after typing the price 200"
-expect "Tab space" "${notification}neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro" "results after \"Neu\""
+# Leaving the price rewrites "200" as "200,00": the results stay, and so does
+# what was said of them. The next change is said with its new values.
+expect_no_results Tab "Neu $button\. \| Preis löschen" "leaving the price 200 (rewritten as 200,00)"
+expect space "${notification}neuer Preis 0,00 Euro, Preiserhöhung 0,00 Euro" "results after \"Neu\""
 
 # A price pasted from the real clipboard into the emptied price field.
 printf '19,99' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
