@@ -4,14 +4,12 @@
 #include "desktop/Application.h"
 #include "desktop/DisplayConnection.h"
 #include "desktop/FontConfigWarmUp.h"
-#include "desktop/Heap.h"
 #include "desktop/WindowSystem.h"
 #include "numbers/Arith.h"
 #include "platform/Locale.h"
 
 int main(int argc, char *argv[])
 {
-    UseOneHeapForAllThreads();
     FontConfigWarmUp fontConfig;
     InitArithmeticUnit();
     ReadDecimalSeparator();

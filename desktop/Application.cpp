@@ -2,7 +2,6 @@
 #include "desktop/Application.h"
 
 #include "desktop/ApplicationIcon.h"
-#include "desktop/QtTranslation.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
 #include "platform/Locale.h"
@@ -11,6 +10,32 @@
 #endif
 
 #include <QEvent>
+#include <QLibraryInfo>
+#include <QStringList>
+#include <QTranslator>
+
+#include <utility>
+
+namespace {
+
+// Reads Qt's translation for `locale` from where Qt keeps its translations
+// (on Windows first the folder "translations" beside the program); whether
+// there is one.
+bool loadQtTranslation(QTranslator &translation, const QLocale &locale)
+{
+    QStringList folders{QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+#if defined(Q_OS_WIN)
+    // On Windows, Qt's texts come with the program, in a folder beside it.
+    folders.prepend(QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+#endif
+    for (const QString &folder : std::as_const(folders)) {
+        if (translation.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -59,8 +84,9 @@ void Application::useQtTranslation(const QLocale &locale)
         removeTranslator(m_qtTranslation);
         delete m_qtTranslation;
     }
-    m_qtTranslation = new QtTranslation(locale, this);
-    installTranslator(m_qtTranslation);
+    m_qtTranslation = new QTranslator(this);
+    if (loadQtTranslation(*m_qtTranslation, locale))
+        installTranslator(m_qtTranslation);
 }
 
 void Application::HelpContext(int context)

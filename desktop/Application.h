@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLocale>
 
-class QtTranslation;
+class QTranslator;
 
 // The application object: carries the title "Steuerlupe" and the application
 // icon, and is the last safety net for a fault that escaped an event handler.
@@ -31,13 +31,12 @@ public:
     // Qt's own texts (the edit fields' context menus, standard buttons) in the
     // language of `locale`, where Qt has a translation for it; English
     // otherwise. The program's own texts are German whatever the locale.
-    // The constructor uses the system locale. The translation is read when Qt
-    // first asks for one of its texts.
+    // The constructor uses the system locale.
     void useQtTranslation(const QLocale &locale);
 
 protected:
     bool event(QEvent *event) override;
 
 private:
-    QtTranslation *m_qtTranslation = nullptr;
+    QTranslator *m_qtTranslation = nullptr;
 };

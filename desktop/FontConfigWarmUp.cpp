@@ -8,9 +8,6 @@
 #if defined(Q_OS_LINUX)
 #include <dlfcn.h>
 #endif
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -59,9 +56,4 @@ void FontConfigWarmUp::finished()
     if (!m_reader.joinable())
         return;
     m_reader.join();
-#if defined(__GLIBC__)
-    // The heap keeps what the reading used for a moment (parse buffers)
-    // unless told to give it back.
-    malloc_trim(0);
-#endif
 }

@@ -2,8 +2,6 @@
 #include "controls/NumEd.h"
 #include "desktop/Application.h"
 #include "desktop/FontConfigWarmUp.h"
-#include "desktop/Heap.h"
-#include "desktop/QtTranslation.h"
 #include "numbers/Arith.h"
 #include "platform/ErrorBox.h"
 #include "platform/Help.h"
@@ -23,38 +21,14 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
-
-#if defined(__GLIBC__)
-// How many heaps glibc keeps: malloc_info() describes each ("arena") as one
-// <heap nr="N"> element.
-int HeapCount()
-{
-    char *text = nullptr;
-    std::size_t size = 0;
-    FILE *out = open_memstream(&text, &size);
-    if (!out)
-        return 0;
-    const bool written = malloc_info(0, out) == 0;
-    std::fclose(out);
-    int heaps = 0;
-    for (const char *at = text; written && (at = std::strstr(at, "<heap nr=")); ++at)
-        ++heaps;
-    std::free(text);
-    return heaps;
-}
-#endif
 
 // A translation that says its language is written from right to left, as
 // Qt's own Arabic, Hebrew and Persian ones do.
@@ -117,10 +91,8 @@ private slots:
     void errorDialog();
     void qtTextsFollowTheLocale_data();
     void qtTextsFollowTheLocale();
-    void qtTextsAreReadWhenFirstNeeded();
     void windowsAreNotMirroredInARightToLeftLanguage();
     void fontConfigurationReadAheadWhereQtUsesIt();
-    void threadsAllocateFromTheOneHeap();
 
 private:
     RecordingApplication *app() const { return static_cast<RecordingApplication *>(Application::instance()); }
@@ -312,7 +284,7 @@ void tst_Application::qtTextsFollowTheLocale()
     QFETCH(QStringList, menu);
     QFETCH(QString, copyShortcut);
     app()->useQtTranslation(locale);
-    const auto *translation = app()->findChild<QtTranslation *>();
+    const auto *translation = app()->findChild<QTranslator *>();
     QVERIFY(translation);
     TNumEditQ field;
     const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
@@ -325,35 +297,11 @@ void tst_Application::qtTextsFollowTheLocale()
         texts.append(action->text().section(u'\t', 0, 0));
         shortcuts.append(action->text().section(u'\t', 1));
     }
-    const bool read = translation->isRead();
     const bool empty = translation->isEmpty();
     app()->useQtTranslation(QLocale::system());
-    QVERIFY(read);
     QCOMPARE(empty, !translated);
     QCOMPARE(texts, menu);
     QCOMPARE(shortcuts.value(3), copyShortcut);
-}
-
-// Qt's translation file is read the first time Qt needs one of its texts, not
-// while a window is built and shown: it is 200 KB, and most runs never need it.
-void tst_Application::qtTextsAreReadWhenFirstNeeded()
-{
-    app()->useQtTranslation(QLocale(QLocale::German, QLocale::Germany));
-    const auto *translation = app()->findChild<QtTranslation *>();
-    QVERIFY(translation);
-    TNumEditQ field;
-    field.show();
-    const bool exposed = QTest::qWaitForWindowExposed(&field);
-    const bool readForTheField = translation->isRead();
-    const std::unique_ptr<QMenu> contextMenu(field.createStandardContextMenu());
-    const bool readForTheMenu = translation->isRead();
-    const QAction *first = contextMenu->actions().value(0);
-    const QString undo = first ? first->text().section(u'\t', 0, 0) : QString();
-    app()->useQtTranslation(QLocale::system());
-    QVERIFY(exposed);
-    QVERIFY(!readForTheField);
-    QVERIFY(readForTheMenu);
-    QCOMPARE(undo, QStringLiteral("&Rückgängig"));
 }
 
 // Qt mirrors every window in a language written from right to left, once a
@@ -382,24 +330,8 @@ void tst_Application::fontConfigurationReadAheadWhereQtUsesIt()
     warmUp.finished(); // waiting twice is harmless
 }
 
-// A thread that allocates, as fontconfig's read-ahead does, makes no heap of
-// its own.
-void tst_Application::threadsAllocateFromTheOneHeap()
-{
-#if defined(__GLIBC__)
-    std::unique_ptr<char[]> kept;
-    std::thread reader([&kept] { kept = std::make_unique<char[]>(4096); });
-    reader.join();
-    QVERIFY(kept);
-    QCOMPARE(HeapCount(), 1);
-#else
-    QSKIP("only glibc keeps a heap per thread");
-#endif
-}
-
 int main(int argc, char *argv[])
 {
-    UseOneHeapForAllThreads();
     InitArithmeticUnit();
     RecordingApplication app(argc, argv);
     tst_Application test;
