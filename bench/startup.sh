@@ -84,7 +84,7 @@ LC_ALL=C awk -v count_ratio="$count_ratio" -v budget_mb="$budget_mb" -v count_ru
       }
       if (T[1] == "" || T[2] == "" || T[3] == "") { print ""; continue }
       for (f = 2; f <= 3; f++)
-        printf "%-26s %s %7.2f ×  %+9.1f MB\n", "steuerlupe / " (f == 2 ? "same content" : "bare window"),
+        printf "%-26s %s %7.2f ×  %+9.2f MB\n", "steuerlupe / " (f == 2 ? "same content" : "bare window"),
                pad(counted ? sprintf("%7.3f × (%.3f ×)", I[1] / I[f], M[1] / M[f]) : "", 28), T[1] / T[f], (K[1] - K[f]) / 1024
       ok_memory = (K[1] - K[2]) <= budget_mb * 1024
       line = sprintf("gate: memory <= same content + %g MB %s", budget_mb, ok_memory ? "met" : "MISSED")
