@@ -2,7 +2,7 @@
 // Starts a program as a Wayland client and reports, in milliseconds, how long
 // it took until it handed the compositor its first frame (the first commit of
 // a surface with a buffer attached), and the program's resident memory one
-// second later. The client's own protocol log (WAYLAND_DEBUG=client, on its
+// second later, all of it and its own part (KiB). The client's own protocol log (WAYLAND_DEBUG=client, on its
 // standard error) tells when that happens; a client cannot see another's
 // surfaces, so no outside watcher could.
 // Usage: frame_timer <program> [args...]   (needs WAYLAND_DISPLAY)
@@ -89,7 +89,8 @@ int main(int argc, char *argv[])
             }
         }
     }
-    const long rss = residentKb(child);
+    const long rss = memoryKb(child, "VmRSS");
+    const long own = memoryKb(child, "RssAnon");
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     close(log[0]);
@@ -97,6 +98,6 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no frame from %s in 30 s\n", argv[1]);
         return 1;
     }
-    std::printf("%.1f %ld\n", frameMs, rss);
+    std::printf("%.1f %ld %ld\n", frameMs, rss, own);
     return 0;
 }

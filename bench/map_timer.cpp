@@ -2,7 +2,7 @@
 // Starts a program and reports, in milliseconds, how long it took until a
 // top-level window whose title contains the given text was mapped (or the
 // window manager's frame around it), and the program's resident memory one
-// second later.
+// second later, all of it and its own part (KiB).
 // Usage: map_timer <title-part> <program> [args...]
 #include <X11/Xlib.h>
 
@@ -90,10 +90,11 @@ int main(int argc, char *argv[])
             mappedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long rss = residentKb(child);
+    const long rss = memoryKb(child, "VmRSS");
+    const long own = memoryKb(child, "RssAnon");
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
-    std::printf("%.1f %ld\n", mappedMs, rss);
+    std::printf("%.1f %ld %ld\n", mappedMs, rss, own);
     return 0;
 }

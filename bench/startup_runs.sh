@@ -10,13 +10,13 @@
 #            XWayland), time and memory as an X11 client
 # Prints one line a run, read by bench/startup.sh:
 #   count <way> <program> <instructions, all threads> <main thread>
-#   time <way> <program> <ms> <resident kB>
-# COUNT_RUNS (3) runs are counted, RUNS (11) timed.
+#   time <way> <program> <ms> <resident kB> <own resident kB>
+# COUNT_RUNS (3) runs are counted, RUNS (7) timed.
 set -euo pipefail
 bench=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$1 mode=$2
 count_runs=${COUNT_RUNS:-3}
-runs=${RUNS:-11}
+runs=${RUNS:-7}
 programs=(steuerlupe same_content bare_window)
 declare -A path=([steuerlupe]="$build/app/steuerlupe" [same_content]="$build/bench/same_content"
   [bare_window]="$build/bench/bare_window")

@@ -155,8 +155,10 @@ wayland() {
 # (Xvfb), as a Wayland client of weston and through XWayland. The gate counts
 # instructions from exec until the event loop is idle after the first frame
 # (callgrind, every thread), which load does not move: at most 1.03 x the same
-# content's, on X11 and Wayland; and resident memory, at most the same
-# content's + 0.5 MB. Wall time is reported beside them, not gated. Alone: the
+# content's, on X11 and Wayland; and the program's own resident memory
+# (anonymous: heap, stacks, written data), at most the same content's + 0.5 MB.
+# Wall time and all of the resident memory are reported beside them, not
+# gated. Alone: the
 # wall times want a quiet machine, though the gates do not.
 step startup "start-up instructions (callgrind), time and memory beside the same windows in stock Qt and a bare Qt window, on X11, Wayland and XWayland; gated on instructions and memory against the same content (build/)" \
   "$build xvfb xauth libx11-dev weston qt6-wayland xwayland locales valgrind" alone
