@@ -2,9 +2,9 @@
 // Starts a program as a Wayland client and reports, in milliseconds, how long
 // it took until it handed the compositor its first frame (the first commit of
 // a surface with a buffer attached), and the program's resident memory one
-// second later, all of it and its own part (KiB). The client's own protocol log (WAYLAND_DEBUG=client, on its
-// standard error) tells when that happens; a client cannot see another's
-// surfaces, so no outside watcher could.
+// second later, all of it and its own part (KiB). The client's own protocol
+// log (WAYLAND_DEBUG=client, on its standard error) tells when that happens;
+// a client cannot see another's surfaces, so no outside watcher could.
 // Usage: frame_timer <program> [args...]   (needs WAYLAND_DISPLAY)
 #include <chrono>
 #include <csignal>
